@@ -1,0 +1,33 @@
+// The application shell: the window and its GL context, the frame tick and music clock, start-up and shutdown.
+#pragma once
+
+#include "platform/platform.h"
+
+// The window and the display, set by WinMain and the window procedure.
+extern int WindowWidth;
+extern int WindowHeight;
+extern int DesktopWidth;
+extern int DesktopHeight;
+extern bool Fullscreen;
+extern HDC WindowDC;
+extern HGLRC GLContext;
+extern UINT_PTR FrameTimerId;
+
+// The music clock, written once per frame by DrawFrame.
+extern int SongOrder;
+extern int SongRow;
+extern float SongPosition;
+
+// 1 once start-up has finished; the frame tick runs the show only then.
+extern int ShowReady;
+
+int SetupPixelFormat(HDC dc);
+LONG SetDisplayMode(int width, int height, int bitsPerPixel, DWORD flags);
+LRESULT MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+void ResizeView();
+
+void DrawFrame(HDC dc);
+void PresentFrame(HDC dc);
+void ShutdownShow();
+
+void InitShow();

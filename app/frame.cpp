@@ -1,0 +1,38 @@
+// The frame tick: sample the music clock, draw the show, end at the song's last row, present.
+#include <cstdlib>
+
+#include "app/app.h"
+#include "music/music_module.h"
+#include "show/timeline.h"
+
+int SongOrder = 0;
+int SongRow = 0;
+float SongPosition = 0.0f;
+int ShowReady = 0;
+
+void PresentFrame(HDC dc) {
+    glFlush();
+    SwapBuffers(dc);
+}
+
+void DrawFrame(HDC dc) {
+    SongOrder = SndGetOrder(Song.handle);
+    SongRow = SndGetRow(Song.handle);
+    // Formed in double and rounded to float once, so every comparison downstream sees the same value.
+    SongPosition = static_cast<float>(static_cast<double>(SongOrder) + static_cast<double>(SongRow) * 0.01);
+
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+    if (ShowReady == 1) DrawShow();
+
+    if (SongOrder == 7 && SongRow == 62) {
+        ShutdownShow();
+        std::exit(1);
+    }
+    PresentFrame(dc);
+}
+
+void ShutdownShow() {
+    CloseSound();
+    if (Fullscreen) SetDisplayMode(DesktopWidth, DesktopHeight, 16, 0);
+}

@@ -1,0 +1,40 @@
+// Start-up: the fixed GL state, the sound system, the camera's start values, the song, then the gate.
+#include "app/app.h"
+#include "music/music_module.h"
+#include "render/camera.h"
+
+void InitShow() {
+    glShadeModel(GL_SMOOTH);
+    glEnable(GL_LIGHTING);
+    glEnable(GL_DEPTH_TEST);
+    glEnable(GL_LIGHT0);
+    glEnable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glEnable(GL_FOG);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glTexGenf(GL_S, GL_TEXTURE_GEN_MODE, static_cast<GLfloat>(GL_SPHERE_MAP));
+    glTexGenf(GL_T, GL_TEXTURE_GEN_MODE, static_cast<GLfloat>(GL_SPHERE_MAP));
+    glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+    glFrontFace(GL_CCW);
+    glCullFace(GL_BACK);
+    glColorMaterial(GL_FRONT_AND_BACK, GL_DIFFUSE);
+    glEnable(GL_COLOR_MATERIAL);
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    const GLfloat skyBlue[4] = {0.247f, 0.733f, 0.937f, 1.0f};
+    glFogfv(GL_FOG_COLOR, skyBlue);
+    glFogi(GL_FOG_MODE, GL_LINEAR);
+    glFogf(GL_FOG_START, 100.0f);
+    glFogf(GL_FOG_END, 200.0f);
+
+    InitSound();
+
+    Camera.eye = Vector3(0.0f, 0.0f, 50.0f);
+    Camera.target = Vector3(0.0f, 0.0f, 0.0f);
+    Camera.fieldOfView = 100.0f;
+    Camera.relativeTarget = false;
+
+    Song.Load("plonkk.xm");
+    Song.Play();
+
+    ShowReady = 1;
+}

@@ -1,0 +1,45 @@
+// The module player core over libopenmpt: load once, render in small chunks, report order and row.
+#include "platform/module_player.h"
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+
+#include <libopenmpt/libopenmpt.hpp>
+
+std::unique_ptr<ModulePlayer> ModulePlayer::Load(const std::string& path, std::string* error) {
+    std::ifstream file(path, std::ios::binary);
+    if (!file) {
+        if (error) *error = "cannot open " + path;
+        return nullptr;
+    }
+    std::ostringstream log;
+    try {
+        auto module = std::make_unique<openmpt::module>(file, log);
+        module->set_repeat_count(-1);
+        // Rendering without dither gives the same samples on every run.
+        module->ctl_set_integer("dither", 0);
+        return std::unique_ptr<ModulePlayer>(new ModulePlayer(std::move(module)));
+    } catch (const std::exception& failure) {
+        if (error) *error = path + ": " + failure.what();
+        return nullptr;
+    }
+}
+
+ModulePlayer::ModulePlayer(std::unique_ptr<openmpt::module> loaded) : module(std::move(loaded)) {}
+
+ModulePlayer::~ModulePlayer() = default;
+
+void ModulePlayer::Render(int sampleRate, std::int16_t* interleaved, std::size_t frames) {
+    std::size_t done = 0;
+    while (done < frames) {
+        const std::size_t got = module->read_interleaved_stereo(sampleRate, frames - done, interleaved + 2 * done);
+        if (got == 0) break;
+        done += got;
+    }
+    std::fill(interleaved + 2 * done, interleaved + 2 * frames, std::int16_t{0});
+}
+
+int ModulePlayer::Order() const { return module->get_current_order(); }
+
+int ModulePlayer::Row() const { return module->get_current_row(); }

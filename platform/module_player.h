@@ -1,0 +1,28 @@
+// One tracker module rendered on demand, repeating after its end: the core both sound backends share.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace openmpt {
+class module;
+}
+
+class ModulePlayer {
+public:
+    // nullptr when the file is missing or is not a module; what went wrong is in *error when given.
+    static std::unique_ptr<ModulePlayer> Load(const std::string& path, std::string* error = nullptr);
+    ~ModulePlayer();
+
+    // Fills frames of 16-bit interleaved stereo at the rate; the song never runs out, it repeats.
+    void Render(int sampleRate, std::int16_t* interleaved, std::size_t frames);
+
+    int Order() const;  // of the next frame to be rendered
+    int Row() const;
+
+private:
+    explicit ModulePlayer(std::unique_ptr<openmpt::module> module);
+    std::unique_ptr<openmpt::module> module;
+};

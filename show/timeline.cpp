@@ -1,0 +1,4 @@
+// The scene timeline.
+#include "show/timeline.h"
+
+void DrawShow() {}
