@@ -1,6 +1,7 @@
 // OSMesa context for tests: RGBA colour with a depth buffer, made current on creation.
 #include "tests/support/gl_context.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include <GL/gl.h>
