@@ -1,5 +1,7 @@
-// Start-up: the fixed GL state, the sound system, the camera's start values, the song, then the gate.
+// Start-up: the fixed GL state, the pictures, the sound system, the camera's start values, the song, then the gate.
 #include "app/app.h"
+#include "assets/asset_set.h"
+#include "assets/lzw.h"
 #include "music/music_module.h"
 #include "render/camera.h"
 
@@ -26,7 +28,12 @@ void InitShow() {
     glFogf(GL_FOG_START, 100.0f);
     glFogf(GL_FOG_END, 200.0f);
 
+    // Every picture is in its texture before the sound starts; no packed file is read afterwards.
+    InitLZWTables();
+    LoadFont();
+    LoadPictures();
     InitSound();
+    FreeLZWTables();
 
     Camera.eye = Vector3(0.0f, 0.0f, 50.0f);
     Camera.target = Vector3(0.0f, 0.0f, 0.0f);
