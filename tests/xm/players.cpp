@@ -1,0 +1,77 @@
+// libopenmpt and libxmp driven the way the show and other players use them, with default settings.
+#include "tests/xm/players.h"
+
+#include <algorithm>
+#include <sstream>
+
+#include <libopenmpt/libopenmpt.hpp>
+#include <libopenmpt/libopenmpt_ext.hpp>
+#include <xmp.h>
+
+namespace {
+
+constexpr std::size_t kChunk = 1024;
+
+// The module stops at the song's end instead of fading into its restart.
+void StopAtEnd(openmpt::module& module) { module.ctl_set_text("play.at_end", "stop"); }
+
+}  // namespace
+
+std::string OpenmptLoadLog(const std::vector<std::uint8_t>& file) {
+    std::ostringstream log;
+    openmpt::module module(file, log);
+    return log.str();
+}
+
+std::string LibxmpLoadError(const std::vector<std::uint8_t>& file) {
+    xmp_context context = xmp_create_context();
+    const int result = xmp_load_module_from_memory(context, file.data(), static_cast<long>(file.size()));
+    if (result == 0) xmp_release_module(context);
+    xmp_free_context(context);
+    return result == 0 ? std::string() : "libxmp load error " + std::to_string(result);
+}
+
+std::vector<RowStart> RenderRowStarts(const std::vector<std::uint8_t>& file, int chunkFrames) {
+    std::ostringstream log;
+    openmpt::module module(file, log);
+    StopAtEnd(module);
+    std::vector<float> buffer(2 * static_cast<std::size_t>(chunkFrames));
+    std::vector<RowStart> starts;
+    long frame = 0;
+    for (;;) {
+        const std::size_t got = module.read_interleaved_stereo(kRenderRate, chunkFrames, buffer.data());
+        if (got == 0) break;
+        // After a read the position names the row that the chunk started in.
+        const int order = module.get_current_order(), row = module.get_current_row();
+        if (starts.empty() || starts.back().order != order || starts.back().row != row)
+            starts.push_back({order, row, frame});
+        frame += static_cast<long>(got);
+    }
+    return starts;
+}
+
+std::vector<float> RenderMono(const std::vector<std::uint8_t>& file, const std::vector<int>& audibleChannels) {
+    std::ostringstream log;
+    openmpt::module_ext module(file, log);
+    StopAtEnd(module);
+    if (!audibleChannels.empty()) {
+        auto* interactive = static_cast<openmpt::ext::interactive*>(module.get_interface(openmpt::ext::interactive_id));
+        for (int c = 0; c < module.get_num_channels(); ++c)
+            interactive->set_channel_mute_status(
+                c, std::find(audibleChannels.begin(), audibleChannels.end(), c) == audibleChannels.end());
+    }
+    std::vector<float> mono, buffer(2 * kChunk);
+    while (const std::size_t got = module.read_interleaved_stereo(kRenderRate, kChunk, buffer.data()))
+        for (std::size_t i = 0; i < got; ++i) mono.push_back((buffer[2 * i] + buffer[2 * i + 1]) / 2);
+    return mono;
+}
+
+std::vector<float> RenderStereo(const std::vector<std::uint8_t>& file) {
+    std::ostringstream log;
+    openmpt::module module(file, log);
+    StopAtEnd(module);
+    std::vector<float> out, buffer(2 * kChunk);
+    while (const std::size_t got = module.read_interleaved_stereo(kRenderRate, kChunk, buffer.data()))
+        out.insert(out.end(), buffer.begin(), buffer.begin() + 2 * static_cast<std::ptrdiff_t>(got));
+    return out;
+}

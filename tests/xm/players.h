@@ -1,0 +1,27 @@
+// Loads and renders modules through the two real players, libopenmpt and libxmp, for tests.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+constexpr int kRenderRate = 44100;
+
+// libopenmpt's loader messages for the file (empty when it loads cleanly); throws when it does not load at all.
+std::string OpenmptLoadLog(const std::vector<std::uint8_t>& file);
+
+// libxmp's verdict: empty when the module loads, otherwise what went wrong.
+std::string LibxmpLoadError(const std::vector<std::uint8_t>& file);
+
+struct RowStart {
+    int order, row;
+    long frame;  // first output frame of the row at kRenderRate
+};
+
+// Renders the song once to its end and notes where each row begins; chunkFrames must divide a row's length.
+std::vector<RowStart> RenderRowStarts(const std::vector<std::uint8_t>& file, int chunkFrames);
+
+// Renders the whole song to mono (left + right) / 2 at kRenderRate with only the given channels audible
+// (all of them when the list is empty); stereo gives the interleaved output instead.
+std::vector<float> RenderMono(const std::vector<std::uint8_t>& file, const std::vector<int>& audibleChannels = {});
+std::vector<float> RenderStereo(const std::vector<std::uint8_t>& file);

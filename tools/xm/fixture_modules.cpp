@@ -1,0 +1,59 @@
+// Writes the small test modules other tests play: fast.xm, 9 orders of one 64-row pattern at 10 ms per row.
+#include <cstdint>
+#include <cstdio>
+#include <exception>
+#include <string>
+
+#include "tools/xm/xm_writer.h"
+
+namespace {
+
+// A 14 ms noise burst with a linear decay, so every note is a clear onset. Fixed-seed integer noise.
+xm::Sample Tick() {
+    xm::Sample s;
+    s.name = "tick";
+    s.relativeNote = 29;  // with finetune -28: C-4 reads 44100 frames per second
+    s.finetune = -28;
+    constexpr int kLength = 600;
+    std::uint32_t seed = 12345;
+    for (int i = 0; i < kLength; ++i) {
+        seed = seed * 1664525u + 1013904223u;
+        const int noise = static_cast<int>(seed >> 16) - 32768;
+        s.frames.push_back(static_cast<std::int16_t>(noise * (kLength - i) / kLength));
+    }
+    return s;
+}
+
+xm::Module Fast() {
+    xm::Module m;
+    m.name = "muzu fast fixture";
+    m.channels = 2;
+    m.speed = 1;
+    m.bpm = 250;  // 2.5 / 250 s per tick, one tick per row: 10 ms rows
+    xm::Instrument tick;
+    tick.name = "tick";
+    tick.samples.push_back(Tick());
+    m.instruments.push_back(tick);
+    xm::Pattern p = xm::MakePattern(64, m.channels);
+    for (int row = 0; row < 64; row += 4) p.At(row, 0, m.channels) = {xm::Note(4, 0), 1, xm::SetVolume(64), 0, 0};
+    for (int row = 0; row < 64; row += 16) p.At(row, 1, m.channels) = {xm::Note(5, 0), 1, xm::SetVolume(32), 0, 0};
+    m.patterns.push_back(p);
+    m.orders.assign(9, 0);
+    return m;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: %s <output folder>\n", argv[0]);
+        return 2;
+    }
+    try {
+        xm::WriteFile(Fast(), std::string(argv[1]) + "/fast.xm");
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "fixture modules: %s\n", e.what());
+        return 1;
+    }
+    return 0;
+}
