@@ -18,6 +18,11 @@ extern int SongOrder;
 extern int SongRow;
 extern float SongPosition;
 
+// The two meshes start-up builds and shutdown releases; nothing draws them.
+class Mesh;
+extern Mesh* CubeMesh;
+extern Mesh* SphereMesh;
+
 // 1 once start-up has finished; the frame tick runs the show only then.
 extern int ShowReady;
 

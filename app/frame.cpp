@@ -2,6 +2,7 @@
 #include <cstdlib>
 
 #include "app/app.h"
+#include "mesh/mesh.h"
 #include "music/music_module.h"
 #include "show/timeline.h"
 
@@ -35,4 +36,12 @@ void DrawFrame(HDC dc) {
 void ShutdownShow() {
     CloseSound();
     if (Fullscreen) SetDisplayMode(DesktopWidth, DesktopHeight, 16, 0);
+    if (CubeMesh) {
+        CubeMesh->Release();
+        delete CubeMesh;
+    }
+    if (SphereMesh) {
+        SphereMesh->Release();
+        delete SphereMesh;
+    }
 }

@@ -2,8 +2,12 @@
 #include "app/app.h"
 #include "assets/asset_set.h"
 #include "assets/lzw.h"
+#include "mesh/generators.h"
 #include "music/music_module.h"
 #include "render/camera.h"
+
+Mesh* CubeMesh = nullptr;
+Mesh* SphereMesh = nullptr;
 
 void InitShow() {
     glShadeModel(GL_SMOOTH);
@@ -34,6 +38,12 @@ void InitShow() {
     LoadPictures();
     InitSound();
     FreeLZWTables();
+
+    // Both meshes exist before either is built; the generators allocate their storage.
+    CubeMesh = new Mesh(Mesh::Quads, 0, 0);
+    SphereMesh = new Mesh(Mesh::Triangles, 0, 0);
+    BuildCube(CubeMesh, 10.0f);
+    BuildSphere(SphereMesh, 10.0f, 40, 10);
 
     Camera.eye = Vector3(0.0f, 0.0f, 50.0f);
     Camera.target = Vector3(0.0f, 0.0f, 0.0f);

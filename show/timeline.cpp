@@ -1,4 +1,73 @@
-// The scene timeline.
+// The scene timeline: one frame of the show, with the clock, the scene choice and the shared beat test.
 #include "show/timeline.h"
 
-void DrawShow() {}
+#include "app/app.h"
+#include "render/tunnel.h"
+#include "show/scenes.h"
+#include "show/show_state.h"
+
+void DrawShow() {
+    AdvanceShowClock(GetTickCount());
+    DrawScene(ChooseScene(SongPosition));
+}
+
+void AdvanceShowClock(DWORD ticks) {
+    if (!ShowClockStarted) {
+        ShowStartTicks = ticks;
+        LastFrameTicks = ticks;
+        ShowClockStarted = true;
+    }
+    ShowNow = ticks * 0.001;
+    // Differences of the 32-bit counts, so the frame after the count wraps still sees its real delta.
+    FrameDelta = static_cast<DWORD>(ticks - LastFrameTicks) * 0.001;
+    ShowElapsed = static_cast<DWORD>(ticks - ShowStartTicks) * 0.001;
+    LastFrameTicks = ticks;
+
+    if (TunnelStatePending || FrameDelta > 1.0) {
+        SetTunnelState();
+        TunnelStatePending = false;
+    }
+}
+
+Scene ChooseScene(float songPosition) {
+    if (songPosition < 1.0f) return Scene::Intro;
+    if (songPosition < 3.0f) return Scene::Title;
+    if (songPosition < 7.0f) return Scene::Tunnel;
+    return Scene::Caption;
+}
+
+void DrawScene(Scene scene) {
+    switch (scene) {
+        case Scene::Intro: DrawIntro(); break;
+        case Scene::Title: DrawTitle(); break;
+        case Scene::Tunnel: DrawTunnelScene(); break;
+        case Scene::Caption: DrawCaption(); break;
+    }
+}
+
+bool IsBeat() {
+    const bool beatRow = SongRow % 4 == 0 || SongRow == 27 || SongRow == 30 || SongRow == 57 || SongRow == 59 ||
+                         SongRow == 62;
+    return beatRow && SongRow != LastBeatRow;
+}
+
+int NextRandom() {
+    RandomState = RandomState * 214013u + 2531011u;
+    return static_cast<int>((RandomState >> 16) & 0x7FFF);
+}
+
+void PushIdentityMatrices() {
+    glMatrixMode(GL_PROJECTION);
+    glPushMatrix();
+    glLoadIdentity();
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    glLoadIdentity();
+}
+
+void PopIdentityMatrices() {
+    glPopMatrix();
+    glMatrixMode(GL_PROJECTION);
+    glPopMatrix();
+    glMatrixMode(GL_MODELVIEW);
+}

@@ -1,0 +1,13 @@
+// Screen-space drawing: a full-screen tint, centred sprites from the scene pictures, and bitmap-font text.
+#pragma once
+
+// Covers the viewport with one blended colour; saves and restores every attribute and both matrices.
+void DrawFullscreenQuad(float r, float g, float b, float a);
+
+// One picture of SceneTextures as a rectangle centred on (x, y) in the caller's matrices;
+// size is the half-height, size * aspect the half-width. Leaves texturing and blending enabled.
+void DrawSprite(int slot, float x, float y, float size, float alpha, float aspect);
+
+// A line of text in the font picture; (x, y) is the left edge and vertical centre of the first glyph
+// in screen fractions (0..1, y downwards). Saves and restores every attribute and both matrices.
+void DrawString(const char* text, float x, float y, float size);

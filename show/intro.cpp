@@ -1,0 +1,21 @@
+// The intro: one picture pulsing in and out on white, with a period of 2 pi seconds.
+#include <algorithm>
+#include <cmath>
+
+#include "render/camera.h"
+#include "render/screen.h"
+#include "show/scenes.h"
+#include "show/show_state.h"
+
+void DrawIntro() {
+    glClearColor(1.0f, 1.0f, 1.0f, 1.0f);
+    ApplyCamera();
+    glPushAttrib(GL_ALL_ATTRIB_BITS);
+    glDisable(GL_DEPTH_TEST);
+    PushIdentityMatrices();
+    glEnable(GL_TEXTURE_2D);
+    const double alpha = std::clamp(std::sin(ShowElapsed), 0.0, 1.0);
+    DrawSprite(7, 0.0f, 0.0f, 0.2f, static_cast<float>(alpha), 0.8f);
+    PopIdentityMatrices();
+    glPopAttrib();
+}

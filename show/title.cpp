@@ -1,0 +1,31 @@
+// The title scene: a white flash fading out, and three pictures that change on every beat with a white flash.
+#include "app/app.h"
+#include "render/camera.h"
+#include "render/screen.h"
+#include "show/scenes.h"
+#include "show/show_state.h"
+
+void DrawTitle() {
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    ApplyCamera();
+    DrawFullscreenQuad(1.0f, 1.0f, 1.0f, FadeLevel);
+    FadeLevel = static_cast<float>(FadeLevel - FrameDelta);  // no lower bound: GL clamps the alpha
+
+    // No attributes saved: the pictures lie at z = 0 facing front, so fog and culling leave them alone.
+    PushIdentityMatrices();
+    glEnable(GL_TEXTURE_2D);
+    if (TopSpriteOn) DrawSprite(5, 0.0f, 0.65f, 0.3f, 1.0f, 2.5f);
+    if (CentreSpriteOn) DrawSprite(6, 0.0f, 0.0f, 0.2f, 1.0f, 2.5f);
+    if (BottomSpriteOn) DrawSprite(4, 0.0f, -0.9f, 0.05f, 1.0f, 6.5f);
+
+    if (IsBeat()) {
+        // All three from the values before the beat: each beat changes one picture, repeating every six.
+        const int top = TopSpriteOn, centre = CentreSpriteOn, bottom = BottomSpriteOn;
+        TopSpriteOn = !bottom;
+        CentreSpriteOn = !top;
+        BottomSpriteOn = !centre;
+        LastBeatRow = SongRow;
+        DrawFullscreenQuad(1.0f, 1.0f, 1.0f, 1.0f);
+    }
+    PopIdentityMatrices();
+}
