@@ -1,0 +1,80 @@
+// The offline backend's controls: the virtual clock's start, scripted input, and where frames and sound go.
+// Tests and the capture tool set these before running the show; the show itself never sees them.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include "platform/platform.h"
+
+namespace offline {
+
+constexpr int SampleRate = 44100;
+constexpr int FramePeriodMs = 20;
+constexpr std::size_t SoundFramesPerFrame = SampleRate * FramePeriodMs / 1000;  // 882
+
+// What GetTickCount reports when the show starts, unless set otherwise: the same on every run.
+constexpr DWORD DefaultStartTicks = 1000000;
+
+// The desktop this backend reports: 1024 by 768 at 32 bits per pixel.
+constexpr int DesktopWidth = 1024;
+constexpr int DesktopHeight = 768;
+constexpr int DesktopBitsPerPixel = 32;
+
+// One presented frame, valid only during the sink's call.
+struct Frame {
+    std::uint64_t index;        // frames presented before this one
+    std::uint64_t showTimeMs;   // virtual time since the show started
+    DWORD tickCount;            // what GetTickCount reports at this frame
+    int width;
+    int height;
+    const std::uint8_t* pixels;  // RGBA, bottom row first, as GL stores it
+
+    // RGBA bytes of row y counted from the top.
+    const std::uint8_t* TopRow(int y) const {
+        return pixels + static_cast<std::size_t>(height - 1 - y) * static_cast<std::size_t>(width) * 4;
+    }
+};
+
+// Receives each presented frame.
+using FrameSink = std::function<void(const Frame&)>;
+// Receives the sound that plays with each presented frame: 16-bit interleaved stereo at SampleRate.
+using SoundSink = std::function<void(const std::int16_t* interleaved, std::size_t frames)>;
+
+struct Settings {
+    DWORD startTicks = DefaultStartTicks;
+    // Answers to message boxes in the order they are asked (IDYES, IDNO, IDOK); once used up, a yes/no
+    // question gets No and any other box OK.
+    std::vector<int> answers;
+    // An Esc key press (WM_KEYDOWN of VK_ESCAPE) once this many frames have been presented.
+    std::optional<std::uint64_t> escapeAfterFrames;
+    // The window closed through the system (WM_CLOSE) once this many frames have been presented.
+    std::optional<std::uint64_t> closeAfterFrames;
+    // Makes ChoosePixelFormat or SetPixelFormat fail, to exercise the show's failure path.
+    bool failChoosePixelFormat = false;
+    bool failSetPixelFormat = false;
+    FrameSink frameSink;
+    SoundSink soundSink;
+};
+
+// Replaces the settings; call before RunShow.
+void Configure(Settings settings);
+
+// The instance handle the show is started with.
+HINSTANCE ShowInstance();
+
+// Runs the show from its entry, as a process's main would, and returns its exit code. Inline, so that the
+// caller's own object asks for WinMain and the show's library supplies it wherever it comes in the link.
+inline int RunShow() {
+    static char emptyCommandLine[] = "";
+    return WinMain(ShowInstance(), nullptr, emptyCommandLine, SW_SHOWDEFAULT);
+}
+
+std::uint64_t FramesPresented();
+std::uint64_t ShowTimeMs();  // the virtual clock, from 0 at start
+bool CursorVisible();
+
+}  // namespace offline
