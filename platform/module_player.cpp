@@ -31,6 +31,18 @@ ModulePlayer::ModulePlayer(std::unique_ptr<openmpt::module> loaded) : module(std
 ModulePlayer::~ModulePlayer() = default;
 
 void ModulePlayer::Render(int sampleRate, std::int16_t* interleaved, std::size_t frames) {
+    if (frames == 0) return;
+    // Keeping one frame ahead makes Order and Row those of the next frame handed out, also when a chunk
+    // ends exactly where a row begins.
+    if (!haveAheadFrame) RenderFully(sampleRate, aheadFrame, 1);
+    haveAheadFrame = true;
+    interleaved[0] = aheadFrame[0];
+    interleaved[1] = aheadFrame[1];
+    RenderFully(sampleRate, interleaved + 2, frames - 1);
+    RenderFully(sampleRate, aheadFrame, 1);
+}
+
+void ModulePlayer::RenderFully(int sampleRate, std::int16_t* interleaved, std::size_t frames) {
     std::size_t done = 0;
     while (done < frames) {
         const std::size_t got = module->read_interleaved_stereo(sampleRate, frames - done, interleaved + 2 * done);

@@ -24,5 +24,10 @@ public:
 
 private:
     explicit ModulePlayer(std::unique_ptr<openmpt::module> module);
+    void RenderFully(int sampleRate, std::int16_t* interleaved, std::size_t frames);
+
     std::unique_ptr<openmpt::module> module;
+    // One frame rendered ahead: the library reports the row of the last frame it rendered.
+    std::int16_t aheadFrame[2] = {0, 0};
+    bool haveAheadFrame = false;
 };
