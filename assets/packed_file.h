@@ -4,10 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "assets/data_buffer.h"
-
-// Every data file is read with this input capacity.
-enum : std::int32_t { PackedInputCapacity = 1048576 };
+#include "assets/packed_read.h"
 
 // The unpacked file: size = outputCapacity, cursor = unpacked length, owned by the caller. A file that cannot
 // be loaded (missing, unreadable, not below inputCapacity, damaged) ends the program through FailLoad.

@@ -24,7 +24,7 @@ unsigned char* DecodeTGA(const DataBuffer* unpacked) {
     const int bytesPerPixel = header.bitsPerPixel / 8;
     const std::size_t rowLength = static_cast<std::size_t>(header.width) * bytesPerPixel;
     const int count = header.width * header.height;
-    unsigned char* stored = new unsigned char[static_cast<std::size_t>(count) * bytesPerPixel + 1];
+    unsigned char* stored = new unsigned char[static_cast<std::size_t>(count) * bytesPerPixel];
     const unsigned char* rows = unpacked->data + TGAHeaderSize;
     for (int r = 0; r < header.height; ++r)
         std::memcpy(stored + r * rowLength, rows + (header.height - 1 - r) * rowLength, rowLength);
@@ -44,7 +44,7 @@ void SwapRedBlue(unsigned char* pixels, int count) {
 
 unsigned char* ExpandRGB(unsigned char* packed, int count) {
     const std::size_t pixels = count > 0 ? static_cast<std::size_t>(count) : 0;
-    unsigned char* expanded = new unsigned char[pixels * 4 + 1];
+    unsigned char* expanded = new unsigned char[pixels * 4];
     for (std::size_t i = 0; i < pixels; ++i) {
         expanded[4 * i + 0] = packed[3 * i + 2];
         expanded[4 * i + 1] = packed[3 * i + 1];

@@ -1,0 +1,33 @@
+// Reading a packed file into memory and expanding it, reporting what went wrong instead of acting on it.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "assets/data_buffer.h"
+#include "assets/lzw.h"
+
+// Every data file of the show is read with this input capacity.
+enum : std::int32_t { PackedInputCapacity = 1048576 };
+
+enum PackedFault {
+    PackedLoaded,      // unpacked holds the file
+    PackedMissing,     // the file cannot be opened
+    PackedUnreadable,  // reading it failed
+    PackedTooLarge,    // the file and its closing byte do not fit below inputCapacity
+    PackedDamaged,     // the expansion failed: see expansion
+};
+
+struct PackedLoad {
+    PackedFault fault;
+    LZWResult expansion;
+    DataBuffer* unpacked;  // size outputCapacity, cursor the unpacked length; set only when PackedLoaded
+};
+
+// Reads the file at hostPath in one go, appends the closing byte (a repeat of the last one, which lets the
+// code reader fetch ahead while taking the end code) and expands it into outputCapacity bytes.
+// The LZW tables must exist.
+PackedLoad ReadPackedFile(const std::string& hostPath, std::int32_t outputCapacity, std::int32_t inputCapacity);
+
+// Expands the packed bytes plus their closing byte, as ReadPackedFile does after reading.
+PackedLoad ExpandPackedBytes(const unsigned char* bytes, std::size_t length, std::int32_t outputCapacity);

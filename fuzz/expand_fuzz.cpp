@@ -1,0 +1,28 @@
+// Fuzz target: LZW expansion of arbitrary bytes, and packing then expanding them back.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "assets/packed_read.h"
+#include "tools/zpk/lzw_pack.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    static bool tables = (InitLZWTables(), true);
+    (void)tables;
+    // Arbitrary bytes as a packed stream, into a small output so that running out of room is exercised too.
+    const PackedLoad load = ExpandPackedBytes(data, size, 1 << 16);
+    ReleaseDataBuffer(load.unpacked);
+
+    // Arbitrary bytes as a picture: packing them must give them back exactly.
+    if (size == 0) return 0;
+    const std::vector<std::uint8_t> original(data, data + size);
+    const std::vector<std::uint8_t> packed = PackLZW(original);
+    const PackedLoad again = ExpandPackedBytes(packed.data(), packed.size(), static_cast<std::int32_t>(size));
+    if (again.fault != PackedLoaded || again.unpacked->cursor != static_cast<std::int32_t>(size) ||
+        std::memcmp(again.unpacked->data, data, size) != 0)
+        std::abort();
+    ReleaseDataBuffer(again.unpacked);
+    return 0;
+}
