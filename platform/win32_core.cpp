@@ -81,7 +81,7 @@ WORD RegisterClassA(const WNDCLASSA* windowClass) {
     return static_cast<WORD>(WindowClasses.size());
 }
 
-HWND CreateWindowExA(DWORD, LPCSTR className, LPCSTR title, DWORD style, int, int, int width, int height, HWND,
+HWND CreateWindowExA(DWORD, LPCSTR className, LPCSTR title, DWORD style, int x, int y, int width, int height, HWND,
                      HMENU, HINSTANCE, void*) {
     const auto found = className ? WindowClasses.find(className) : WindowClasses.end();
     if (found == WindowClasses.end() || MainWindow()) return nullptr;
@@ -90,6 +90,7 @@ HWND CreateWindowExA(DWORD, LPCSTR className, LPCSTR title, DWORD style, int, in
     window->procedure = found->second.lpfnWndProc;
     window->title = title ? title : "";
     window->style = style;
+    window->position = POINT{x, y};
     window->clientWidth = width;
     window->clientHeight = height;
     window->dc = HDC__{window, 0};

@@ -18,6 +18,7 @@ struct HWND__ {
     WNDPROC procedure;
     std::string title;
     DWORD style;
+    POINT position;  // where it was asked to appear, in screen coordinates
     int clientWidth;
     int clientHeight;
     HDC__ dc;  // the class owns its DC

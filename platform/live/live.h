@@ -1,0 +1,33 @@
+// What the live backend's pieces share: the one native window, the GL attributes and the monotonic clock.
+#pragma once
+
+#include <cstdint>
+
+#include <SDL.h>
+
+#include "platform/win32_core.h"
+
+namespace live {
+
+// The SDL window behind the show's window.
+struct NativeWindow {
+    HWND window = nullptr;
+    SDL_Window* sdl = nullptr;
+    // Created in the virtual display mode: it covers the screen, and the show draws into an off-screen
+    // frame of the virtual size that each swap scales onto it.
+    bool scaled = false;
+    int virtualWidth = 0;
+    int virtualHeight = 0;
+};
+
+// The native record of a window the show created, or nullptr.
+NativeWindow* NativeOf(HWND window);
+
+// Sets SDL's GL attributes; they must be chosen before the SDL window is created.
+void ChooseGLAttributes();
+
+// Milliseconds and microseconds of the system's monotonic clock.
+std::uint64_t MonotonicMs();
+std::uint64_t MonotonicUs();
+
+}  // namespace live

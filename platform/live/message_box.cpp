@@ -1,0 +1,35 @@
+// Modal message boxes through SDL; where none can be shown the text goes to standard error with the safe answer.
+#include <cstdio>
+
+#include "platform/live/live.h"
+
+int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
+    const bool yesNo = (type & 0x0Fu) == MB_YESNO;
+    // Return presses the first button and Escape the last, as on Windows.
+    const SDL_MessageBoxButtonData yesNoButtons[] = {
+        {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, IDYES, "Yes"},
+        {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, IDNO, "No"},
+    };
+    const SDL_MessageBoxButtonData okButton[] = {
+        {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT | SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, IDOK, "OK"},
+    };
+    Uint32 flags = SDL_MESSAGEBOX_BUTTONS_LEFT_TO_RIGHT;
+    if ((type & 0xF0u) == MB_ICONERROR) flags |= SDL_MESSAGEBOX_ERROR;
+    const live::NativeWindow* native = live::NativeOf(owner);
+
+    SDL_MessageBoxData box{};
+    box.flags = flags;
+    box.window = native ? native->sdl : nullptr;
+    box.title = caption ? caption : "";
+    box.message = text ? text : "";
+    box.numbuttons = yesNo ? 2 : 1;
+    box.buttons = yesNo ? yesNoButtons : okButton;
+
+    int pressed = -1;
+    if (SDL_ShowMessageBox(&box, &pressed) == 0 && pressed >= 0) return pressed;
+
+    // No box (no display, a failure, or closed without an answer): the safe answer.
+    const int answer = yesNo ? IDNO : IDOK;
+    std::fprintf(stderr, "%s: %s [%s]\n", box.title, box.message, answer == IDNO ? "No" : "OK");
+    return answer;
+}
