@@ -76,5 +76,6 @@ inline int RunShow() {
 std::uint64_t FramesPresented();
 std::uint64_t ShowTimeMs();  // the virtual clock, from 0 at start
 bool CursorVisible();
+std::size_t ModulesHeld();  // loaded by SndLoadModule and not yet freed
 
 }  // namespace offline

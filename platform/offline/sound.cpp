@@ -18,6 +18,7 @@ struct Output {
     std::uint64_t playedMs = 0;         // virtual time since the output opened
     std::uint64_t renderedFrames = 0;   // sound frames rendered since then
     std::vector<std::int16_t> pending;  // rendered, not yet handed out with a frame
+    std::size_t modulesHeld = 0;
 };
 
 Output& TheOutput() {
@@ -41,6 +42,8 @@ void AdvanceSound(std::uint64_t elapsedMs) {
     // Without a playing module the output plays silence, so sound and frames stay in step.
     if (output.playing) output.playing->player->Render(SampleRate, output.pending.data() + start, frames);
 }
+
+std::size_t ModulesHeld() { return TheOutput().modulesHeld; }
 
 void HandOutSound() {
     Output& output = TheOutput();
@@ -72,6 +75,7 @@ SndModule SndLoadModule(const char* fileName) {
     if (!fileName) return nullptr;
     auto player = ModulePlayer::Load(HostPath(fileName));
     if (!player) return nullptr;
+    ++TheOutput().modulesHeld;
     return new SndModuleRecord{std::move(player)};
 }
 
@@ -86,6 +90,7 @@ void SndFreeModule(SndModule module) {
     if (!module) return;
     Output& output = TheOutput();
     if (output.playing == module) output.playing = nullptr;
+    --output.modulesHeld;
     delete module;
 }
 

@@ -1,0 +1,115 @@
+// The window procedure: sizes with and without a context, the Esc character and others, and WM_DESTROY's steps.
+#include <GL/osmesa.h>
+
+#include <algorithm>
+#include <array>
+
+#include "app/app.h"
+#include "platform/offline/offline.h"
+#include "platform/win32_core.h"
+#include "tests/app/shell_fixture.h"
+
+namespace {
+
+LPARAM SizeParam(int width, int height) {
+    return static_cast<LPARAM>((static_cast<std::uint32_t>(height) << 16) | static_cast<std::uint32_t>(width));
+}
+
+std::array<GLint, 4> Viewport() {
+    std::array<GLint, 4> viewport{};
+    glGetIntegerv(GL_VIEWPORT, viewport.data());
+    return viewport;
+}
+
+// The window is gone, its timer stopped, no GL context is current and the loop's next message is quit(0).
+void ExpectWindowTornDown() {
+    EXPECT_EQ(MainWindow(), nullptr);
+    EXPECT_FALSE(ThreadQueue().NextTimerDue().has_value());
+    EXPECT_EQ(OSMesaGetCurrentContext(), nullptr);
+    MSG message;
+    ASSERT_TRUE(ThreadQueue().Take(backend::ClockMs(), &message));
+    EXPECT_EQ(message.message, static_cast<UINT>(WM_QUIT));
+    EXPECT_EQ(message.wParam, 0u);
+}
+
+}  // namespace
+
+struct SizeCase {
+    int width;
+    int height;
+};
+
+class WindowSizeTest : public ShellTest, public ::testing::WithParamInterface<SizeCase> {};
+
+TEST_P(WindowSizeTest, WithAContextRecordsTheSizeAndSetsTheViewport) {
+    const SizeCase size = GetParam();
+    EXPECT_EQ(MainWindowProc(window, WM_SIZE, 0, SizeParam(size.width, size.height)), 0);
+    EXPECT_EQ(WindowWidth, size.width);
+    EXPECT_EQ(WindowHeight, size.height);
+    // GL clamps the viewport to its largest size; the recorded size is the one the message gave.
+    GLint largest[2] = {0, 0};
+    glGetIntegerv(GL_MAX_VIEWPORT_DIMS, largest);
+    EXPECT_EQ(Viewport(), (std::array<GLint, 4>{0, 0, std::min(size.width, largest[0]),
+                                                std::min(size.height, largest[1])}));
+}
+
+TEST_P(WindowSizeTest, WithoutAContextChangesNothing) {
+    const std::array<GLint, 4> before = Viewport();
+    HGLRC context = GLContext;
+    GLContext = nullptr;
+    MainWindowProc(window, WM_SIZE, 0, SizeParam(GetParam().width, GetParam().height));
+    GLContext = context;
+    EXPECT_EQ(WindowWidth, 640);
+    EXPECT_EQ(WindowHeight, 480);
+    EXPECT_EQ(Viewport(), before);
+}
+
+// Minimised (0 by 0), a larger window, and sizes whose high bits would read as negative if taken signed.
+INSTANTIATE_TEST_SUITE_P(Sizes, WindowSizeTest,
+                         ::testing::Values(SizeCase{0, 0}, SizeCase{1024, 768}, SizeCase{33000, 1},
+                                           SizeCase{1, 40000}));
+
+TEST_F(ShellTest, EscapeCharacterShutsDownAndDestroysTheWindow) {
+    SetDisplayMode(640, 480, 32, CDS_FULLSCREEN);
+    Fullscreen = true;
+    EXPECT_EQ(MainWindowProc(window, WM_CHAR, 27, 0), 0);
+    EXPECT_FALSE(VirtualDisplayMode().has_value());
+    ExpectWindowTornDown();
+}
+
+TEST_F(ShellTest, OtherCharactersDoNothing) {
+    for (WPARAM character : {WPARAM{'a'}, WPARAM{'q'}, WPARAM{13}, WPARAM{32}, WPARAM{0}, WPARAM{27 + 256}}) {
+        EXPECT_EQ(MainWindowProc(window, WM_CHAR, character, 0), 0) << character;
+        EXPECT_EQ(MainWindow(), window) << character;
+        EXPECT_EQ(OSMesaGetCurrentContext() != nullptr, true) << character;
+        MSG message;
+        EXPECT_FALSE(ThreadQueue().Take(0, &message)) << character;
+    }
+}
+
+TEST_F(ShellTest, DestroyResetsTheDisplayReleasesTheContextStopsTheTimerAndQuits) {
+    // The window closed through the system: WM_DESTROY alone, in fullscreen as well as windowed.
+    SetDisplayMode(640, 480, 32, CDS_FULLSCREEN);
+    ASSERT_TRUE(VirtualDisplayMode().has_value());
+    EXPECT_EQ(SendToWindow(window, WM_CLOSE, 0, 0), 0);
+    EXPECT_FALSE(VirtualDisplayMode().has_value());
+    EXPECT_EQ(GetDeviceCaps(GetDC(nullptr), HORZRES), 1024);
+    ExpectWindowTornDown();
+}
+
+TEST_F(ShellTest, TimerTicksInvalidateAndPaintsDrawOnlyWithAContext) {
+    const std::uint64_t presented = offline::FramesPresented();
+    EXPECT_EQ(MainWindowProc(window, WM_TIMER, 1, 0), 0);
+    EXPECT_TRUE(ThreadQueue().IsInvalid(window));
+    HGLRC context = GLContext;
+    GLContext = nullptr;
+    MainWindowProc(window, WM_PAINT, 0, 0);  // default processing validates without drawing
+    GLContext = context;
+    EXPECT_FALSE(ThreadQueue().IsInvalid(window));
+    EXPECT_EQ(offline::FramesPresented(), presented);
+
+    MainWindowProc(window, WM_TIMER, 1, 0);
+    EXPECT_EQ(MainWindowProc(window, WM_PAINT, 0, 0), 0);
+    EXPECT_FALSE(ThreadQueue().IsInvalid(window));
+    EXPECT_EQ(offline::FramesPresented(), presented + 1);
+}

@@ -1,0 +1,34 @@
+// muzu-capture: runs the show on the offline backend and writes its frames, sound and video.
+#include <cstdio>
+#include <cstdlib>
+
+#include "platform/offline/offline.h"
+#include "tools/capture/capture_session.h"
+#include "tools/capture/options.h"
+
+namespace {
+
+// Alive until the process ends: the show may end it with exit(1) from inside a frame.
+CaptureSession* Session = nullptr;
+
+// A capture whose files could not be written must not look like a finished show.
+constexpr int OutputFailedCode = 3;
+
+void FinishAtExit() {
+    if (Session->Finish()) return;
+    std::fflush(nullptr);
+    std::_Exit(OutputFailedCode);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const ParsedOptions parsed = ParseCaptureOptions(argc, argv);
+    if (parsed.exitNow) return *parsed.exitNow;
+    Session = new CaptureSession(parsed.options);
+    if (!Session->Ready()) return OutputFailedCode;
+    std::atexit(FinishAtExit);
+    offline::Configure(Session->BackendSettings());
+    const int showCode = offline::RunShow();
+    return Session->Finish() ? showCode : OutputFailedCode;
+}

@@ -1,0 +1,104 @@
+// Parses muzu-capture's options and prints its help.
+#include "tools/capture/options.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/offline/offline.h"
+
+namespace {
+
+const char* const Usage =
+    "usage: muzu-capture [options]\n"
+    "Runs the show from the current folder (the show's folder) on a virtual clock and writes every\n"
+    "presented frame and the sound, exactly 50 frames per second of show time, faster than real time.\n"
+    "\n"
+    "  --out DIR          output folder (default capture/)\n"
+    "  --answer yes|no    the answer to \"fullscreen?\" (default no)\n"
+    "  --from N           first frame to write (default 0); the show still runs from its start\n"
+    "  --to N             last frame to write (default: the last presented frame)\n"
+    "  --every N          write every Nth frame of the range as a picture (default 1)\n"
+    "  --no-png           write no pictures\n"
+    "  --no-video         make no show.mp4\n"
+    "  --ticks MS         what the system's millisecond count reads at the start (default 1000000)\n"
+    "  --help             this text\n"
+    "\n"
+    "Writes DIR/frame-NNNNN.png (NNNNN: the frame's index from 0), DIR/audio.wav (44100 Hz stereo, the\n"
+    "whole run) and, when ffmpeg is installed, DIR/show.mp4 (the frames of the range at 50 fps with their\n"
+    "sound). The exit code is the show's: 1 when the song reaches its end, 0 after Esc.\n";
+
+bool ParseCount(const char* text, std::uint64_t max, std::uint64_t* value) {
+    if (!text || !*text || *text == '-') return false;
+    char* end = nullptr;
+    errno = 0;
+    const unsigned long long parsed = std::strtoull(text, &end, 10);
+    if (errno || *end || parsed > max) return false;
+    *value = parsed;
+    return true;
+}
+
+}  // namespace
+
+ParsedOptions ParseCaptureOptions(int argc, char** argv) {
+    ParsedOptions parsed;
+    CaptureOptions& options = parsed.options;
+    options.startTicks = offline::DefaultStartTicks;
+    const auto fail = [&](const std::string& message) {
+        std::fprintf(stderr, "muzu-capture: %s\nTry 'muzu-capture --help'.\n", message.c_str());
+        parsed.exitNow = 2;
+        return parsed;
+    };
+    for (int i = 1; i < argc; ++i) {
+        const std::string option = argv[i];
+        const bool takesValue = option == "--out" || option == "--answer" || option == "--from" ||
+                                option == "--to" || option == "--every" || option == "--ticks";
+        const char* value = nullptr;
+        if (takesValue) {
+            if (i + 1 >= argc) return fail(option + " needs a value");
+            value = argv[++i];
+        }
+        std::uint64_t number = 0;
+        if (option == "--help" || option == "-h") {
+            std::fputs(Usage, stdout);
+            parsed.exitNow = 0;
+            return parsed;
+        } else if (option == "--out") {
+            if (!*value) return fail("--out needs a folder");
+            options.outDir = value;
+        } else if (option == "--answer") {
+            if (std::strcmp(value, "yes") != 0 && std::strcmp(value, "no") != 0)
+                return fail("--answer takes yes or no");
+            options.answerYes = std::strcmp(value, "yes") == 0;
+        } else if (option == "--from" || option == "--to" || option == "--every") {
+            if (!ParseCount(value, UINT64_MAX / 2, &number)) return fail(option + " takes a whole number");
+            if (option == "--from") options.fromFrame = number;
+            if (option == "--to") options.toFrame = number;
+            if (option == "--every") {
+                if (number == 0) return fail("--every takes a number from 1");
+                options.every = number;
+            }
+        } else if (option == "--ticks") {
+            if (!ParseCount(value, UINT32_MAX, &number))
+                return fail("--ticks takes milliseconds from 0 to 4294967295");
+            options.startTicks = static_cast<DWORD>(number);
+        } else if (option == "--no-png") {
+            options.writePng = false;
+        } else if (option == "--no-video") {
+            options.writeVideo = false;
+        } else {
+            return fail("unknown option " + option);
+        }
+    }
+    if (options.toFrame && *options.toFrame < options.fromFrame) return fail("--to is before --from");
+    return parsed;
+}
+
+bool InRange(const CaptureOptions& options, std::uint64_t index) {
+    return index >= options.fromFrame && (!options.toFrame || index <= *options.toFrame);
+}
+
+bool WritesPicture(const CaptureOptions& options, std::uint64_t index) {
+    return options.writePng && InRange(options, index) && (index - options.fromFrame) % options.every == 0;
+}

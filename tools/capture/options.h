@@ -1,0 +1,33 @@
+// muzu-capture's command line: what to write and where.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "platform/platform.h"
+
+struct CaptureOptions {
+    std::string outDir = "capture";
+    bool answerYes = false;
+    std::uint64_t fromFrame = 0;
+    std::optional<std::uint64_t> toFrame;  // inclusive; none: to the show's end
+    std::uint64_t every = 1;
+    bool writePng = true;
+    bool writeVideo = true;
+    DWORD startTicks;
+};
+
+// What the parse decided: run with the options, or stop with an exit code (after --help or an error).
+struct ParsedOptions {
+    CaptureOptions options;
+    std::optional<int> exitNow;
+};
+
+ParsedOptions ParseCaptureOptions(int argc, char** argv);
+
+// Whether frame `index` is written as a picture.
+bool WritesPicture(const CaptureOptions& options, std::uint64_t index);
+
+// Whether frame `index` belongs to the video: every frame of the range.
+bool InRange(const CaptureOptions& options, std::uint64_t index);

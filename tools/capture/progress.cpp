@@ -1,0 +1,38 @@
+// Redraws one line on standard error a few times a second; nothing at all when that is not a terminal.
+#include "tools/capture/progress.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+
+#include "platform/offline/offline.h"
+
+ProgressLine::ProgressLine(std::optional<std::uint64_t> expected)
+    : onTerminal(isatty(STDERR_FILENO) == 1), expectedFrames(expected), started(std::chrono::steady_clock::now()),
+      lastShown(started) {}
+
+void ProgressLine::Update(std::uint64_t framesDone, bool force) {
+    if (!onTerminal) return;
+    const auto now = std::chrono::steady_clock::now();
+    if (!force && now - lastShown < std::chrono::milliseconds(200)) return;
+    lastShown = now;
+    const double wall = std::chrono::duration<double>(now - started).count();
+    const double showSeconds = static_cast<double>(framesDone) * offline::FramePeriodMs / 1000.0;
+    const double speed = wall > 0 ? showSeconds / wall : 0.0;
+    char left[48] = "";
+    if (expectedFrames && speed > 0 && *expectedFrames > framesDone) {
+        const double remaining = static_cast<double>(*expectedFrames - framesDone) * offline::FramePeriodMs / 1000.0;
+        std::snprintf(left, sizeof left, ", about %.0f s left", remaining / speed);
+    }
+    std::fprintf(stderr, "\r\033[Kframe %llu, show time %.2f s, %.1fx real time%s", static_cast<unsigned long long>(framesDone),
+                 showSeconds, speed, left);
+    std::fflush(stderr);
+    shown = true;
+}
+
+void ProgressLine::Clear() {
+    if (!shown) return;
+    std::fprintf(stderr, "\r\033[K");
+    std::fflush(stderr);
+    shown = false;
+}
