@@ -1,0 +1,23 @@
+// The song's synthesized instruments, numbered as the patterns name them.
+#pragma once
+
+#include <vector>
+
+#include "tools/xm/xm_writer.h"
+
+enum SongInstrument : int {
+    kKick = 1,
+    kSnare,
+    kClosedHat,
+    kOpenHat,
+    kCrash,
+    kBass,
+    kPad,
+    kLead,
+    kBell,
+    kStab,
+    kRiser,
+};
+
+// Every instrument in number order; drums sound at their recorded pitch on C-4, tones at concert pitch.
+std::vector<xm::Instrument> SongInstruments();
