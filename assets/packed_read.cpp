@@ -7,8 +7,7 @@
 namespace {
 
 PackedLoad Expand(DataBuffer* input, std::size_t length, std::int32_t outputCapacity) {
-    input->data[length] = length > 0 ? input->data[length - 1] : 0;
-    input->size = static_cast<std::int32_t>(length + 1);
+    AppendClosingByte(input, length);
     DataBuffer* output = NewDataBuffer(outputCapacity);
     const LZWResult result = ExpandLZW(input, output);
     ReleaseDataBuffer(input);
@@ -18,6 +17,12 @@ PackedLoad Expand(DataBuffer* input, std::size_t length, std::int32_t outputCapa
 }
 
 }  // namespace
+
+void AppendClosingByte(DataBuffer* input, std::size_t length) {
+    input->data[length] = length > 0 ? input->data[length - 1] : 0;
+    input->size = static_cast<std::int32_t>(length + 1);
+    input->cursor = 0;
+}
 
 PackedLoad ReadPackedFile(const std::string& hostPath, std::int32_t outputCapacity, std::int32_t inputCapacity) {
     std::FILE* file = std::fopen(hostPath.c_str(), "rb");

@@ -29,5 +29,9 @@ struct PackedLoad {
 // The LZW tables must exist.
 PackedLoad ReadPackedFile(const std::string& hostPath, std::int32_t outputCapacity, std::int32_t inputCapacity);
 
+// Makes the first length bytes of input its data plus the closing byte, a repeat of the last byte (zero for
+// an empty file); input must have room for length + 1 bytes.
+void AppendClosingByte(DataBuffer* input, std::size_t length);
+
 // Expands the packed bytes plus their closing byte, as ReadPackedFile does after reading.
 PackedLoad ExpandPackedBytes(const unsigned char* bytes, std::size_t length, std::int32_t outputCapacity);
