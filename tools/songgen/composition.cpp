@@ -2,6 +2,7 @@
 // Every order from 1 to 7 has a kick on each beat (rows divisible by 4) and accents on rows 27, 30, 57, 59, 62.
 #include "tools/songgen/composition.h"
 
+#include <iterator>
 #include <utility>
 
 #include "tools/songgen/instruments.h"
@@ -86,8 +87,8 @@ void Pads(Score& s, const Changes& changes, Section section) {
     for (const auto& [row, chord] : changes)
         for (int v = 0; v < 3; ++v) s.Hit(row, kPadCh + v, kPad, NoteByName(chord->voices[v]), 40);
     // Intro: a swell on every beat; with drums: ducked on the kick and back up, the pumping of dance music.
-    static const int kSwell[] = {46, 40, 35, 31};
-    static const int kPump[] = {18, 30, 38, 40};
+    static const int kSwell[] = {52, 46, 40, 36};
+    static const int kPump[] = {22, 36, 46, 48};
     const int* shape = section == Section::Intro ? kSwell : kPump;
     for (int row = 0; row < s.Rows(); ++row)
         for (int v = 0; v < 3; ++v) s.VolumeColumn(row, kPadCh + v, xm::SetVolume(shape[row % 4]));
@@ -128,17 +129,17 @@ void Drums(Score& s, Section section, bool buildUp) {
         if (inBar == 4 || inBar == 12) Drum(s, row, kSnareCh, kSnare, 46);
         switch (section) {
             case Section::Title:
-                if (row % 4 == 2) Drum(s, row, kHatCh, kOpenHat, 26);
+                if (row % 4 == 2) Drum(s, row, kHatCh, kOpenHat, 34);
                 break;
             case Section::Groove:
             case Section::Ending:
-                if (row % 4 == 0) Drum(s, row, kHatCh, kClosedHat, 30);
-                if (row % 4 == 2) Drum(s, row, kHatCh, kOpenHat, 28);
-                if (row % 4 == 3) Drum(s, row, kHatCh, kClosedHat, 14);
+                if (row % 4 == 0) Drum(s, row, kHatCh, kClosedHat, 38);
+                if (row % 4 == 2) Drum(s, row, kHatCh, kOpenHat, 34);
+                if (row % 4 == 3) Drum(s, row, kHatCh, kClosedHat, 20);
                 break;
             case Section::Climax:
-                if (row % 4 == 2) Drum(s, row, kHatCh, kOpenHat, 30);
-                else Drum(s, row, kHatCh, kClosedHat, row % 2 ? 16 : 30);
+                if (row % 4 == 2) Drum(s, row, kHatCh, kOpenHat, 36);
+                else Drum(s, row, kHatCh, kClosedHat, row % 2 ? 22 : 38);
                 if (inBar == 0) Drum(s, row, kCrashCh, kCrash, 40);
                 break;
             default:
@@ -149,13 +150,13 @@ void Drums(Score& s, Section section, bool buildUp) {
         for (int row = 48; row < 57; ++row) Drum(s, row, kSnareCh, kSnare, 18 + 3 * (row - 48));
     // Accents: snare and stab on each, the crash on the two that push into the next downbeat.
     for (int row : kAccentRows) {
-        Drum(s, row, kSnareCh, kSnare, 60);
-        if (row == 30 || row == 62) Drum(s, row, kCrashCh, kCrash, 50);
+        Drum(s, row, kSnareCh, kSnare, 54);
+        if (row == 30 || row == 62) Drum(s, row, kCrashCh, kCrash, 38);
     }
 }
 
 void Stabs(Score& s, const Changes& changes) {
-    for (int row : kAccentRows) s.Hit(row, kStabCh, kStab, NoteByName(ChordAt(changes, row).stab), 44);
+    for (int row : kAccentRows) s.Hit(row, kStabCh, kStab, NoteByName(ChordAt(changes, row).stab), 34);
 }
 
 // Bell arpeggio over each chord: up and down through its voices an octave and two above.
@@ -172,7 +173,7 @@ void Arpeggio(Score& s, const Changes& changes, int everyRows, int volume) {
 void Riser(Score& s) {
     s.Hit(48, kStabCh, kRiser, xm::Note(4, 0), 6);
     for (int row = 49; row < 64; ++row) {
-        s.VolumeColumn(row, kStabCh, 0x74);  // volume up 4 per tick
+        s.VolumeColumn(row, kStabCh, 0x71);  // volume up 1 per tick
         s.Effect(row, kStabCh, 0x01, 0x03);  // pitch up 3/16 semitone per tick
     }
 }
@@ -185,52 +186,43 @@ void Lead(Score& s, const std::vector<Step>& melody, bool harmony) {
         s.Phrase(kEchoCh, kLead, melody, 16, {}, 3);  // an echo three rows later, across the stereo field
 }
 
+// What plays in each order.
+struct Part {
+    Section section;
+    const std::vector<Step>* melody;
+    bool harmony;  // a third below instead of the echo
+    int arpeggioRows, arpeggioVolume;  // 0 rows: no arpeggio
+    bool buildUp;  // snare roll into the last accents
+};
+const Part kForm[] = {
+    {Section::Intro, nullptr, false, 0, 0, false},        {Section::Title, &kHook, false, 0, 0, false},
+    {Section::Title, &kHook, false, 2, 20, false},        {Section::Groove, &kAnswer, false, 0, 0, false},
+    {Section::Groove, &kAnswer, false, 0, 0, true},       {Section::Climax, &kHook, true, 1, 22, false},
+    {Section::Climax, &kHook, true, 1, 22, true},         {Section::Ending, &kFarewell, false, 2, 20, true},
+    {Section::RingOut, nullptr, false, 0, 0, false},
+};
+
+// Drums, stabs, pads, bass and lead, with the arpeggio where the part has one.
+void Band(Score& s, const Part& part, const Changes& changes) {
+    Drums(s, part.section, part.buildUp);
+    Stabs(s, changes);
+    Pads(s, changes, part.section);
+    Bass(s, changes, part.section);
+    Lead(s, *part.melody, part.harmony);
+    if (part.arpeggioRows) Arpeggio(s, changes, part.arpeggioRows, part.arpeggioVolume);
+}
+
 xm::Pattern Order(int order) {
-    static const Section kForm[] = {Section::Intro,  Section::Title,  Section::Title,  Section::Groove, Section::Groove,
-                                    Section::Climax, Section::Climax, Section::Ending, Section::RingOut};
-    const Section section = kForm[order];
-    Score s(section == Section::RingOut ? 32 : 64, kPanning);
-    const Changes& changes = section == Section::Ending ? kCadence : kVerse;
-    switch (section) {
+    const Part& part = kForm[order];
+    Score s(part.section == Section::RingOut ? 32 : 64, kPanning);
+    const Changes& changes = part.section == Section::Ending ? kCadence : kVerse;
+    switch (part.section) {
         case Section::Intro:
             s.Effect(0, kKickCh, 0x10, 0x40);  // global volume
-            Pads(s, changes, section);
-            Bass(s, changes, section);
+            Pads(s, changes, part.section);
+            Bass(s, changes, part.section);
             s.Phrase(kBellCh, kBell, kIntroBell, 34);
             Riser(s);
-            break;
-        case Section::Title:
-            s.KeyOff(0, kStabCh);
-            if (order == 1) Drum(s, 0, kCrashCh, kCrash, 48);  // the drums come in
-            Drums(s, section, false);
-            Stabs(s, changes);
-            Pads(s, changes, section);
-            Bass(s, changes, section);
-            Lead(s, kHook, false);
-            if (order == 2) Arpeggio(s, changes, 2, 20);
-            break;
-        case Section::Groove:
-            Drums(s, section, order == 4);
-            Stabs(s, changes);
-            Pads(s, changes, section);
-            Bass(s, changes, section);
-            Lead(s, kAnswer, false);
-            break;
-        case Section::Climax:
-            Drums(s, section, order == 6);
-            Stabs(s, changes);
-            Pads(s, changes, section);
-            Bass(s, changes, section);
-            Lead(s, kHook, true);
-            Arpeggio(s, changes, 1, 22);
-            break;
-        case Section::Ending:
-            Drums(s, section, true);
-            Stabs(s, changes);
-            Pads(s, changes, section);
-            Bass(s, changes, section);
-            Lead(s, kFarewell, false);
-            Arpeggio(s, changes, 2, 20);
             break;
         case Section::RingOut:
             // The last chord dies away: levels fall, then every held note is released.
@@ -238,6 +230,13 @@ xm::Pattern Order(int order) {
                 for (int row = 0; row < 12; ++row) s.VolumeColumn(row, channel, 0x61);  // down 1 per tick
                 s.KeyOff(12, channel);
             }
+            break;
+        default:
+            if (order == 1) {  // the drums come in and the riser stops
+                s.KeyOff(0, kStabCh);
+                Drum(s, 0, kCrashCh, kCrash, 48);
+            }
+            Band(s, part, changes);
             break;
     }
     return s.Pattern();
@@ -253,7 +252,7 @@ xm::Module ComposeSong() {
     m.speed = 6;
     m.bpm = 125;
     m.instruments = SongInstruments();
-    for (int order = 0; order < 9; ++order) {
+    for (int order = 0; order < static_cast<int>(std::size(kForm)); ++order) {
         m.patterns.push_back(Order(order));
         m.orders.push_back(static_cast<std::uint8_t>(order));
     }

@@ -66,7 +66,7 @@ std::vector<double> Kick() {
     for (std::size_t i = 0; i < s.size(); ++i) {
         phase += (47 + 95 * sweep + 260 * chirp) / dsp::kRate;
         const double attack = i < 40 ? i / 40.0 : 1.0;
-        s[i] = dsp::Saturate(1.8 * (attack * amp * dsp::Sine(phase) + 0.25 * click * noise.Next()));
+        s[i] = dsp::Saturate(2.6 * (attack * amp * dsp::Sine(phase) + 0.25 * click * noise.Next()));
         sweep *= sweepDecay, chirp *= chirpDecay, amp *= ampDecay, click *= clickDecay;
     }
     return s;
