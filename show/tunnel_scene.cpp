@@ -1,5 +1,6 @@
 // The tunnel scene: a flight through a spinning ring tunnel out of black fog, two dancers circling ahead,
 // and from order 5 their jitter and a white strobe.
+#include <algorithm>
 #include <cmath>
 
 #include "app/app.h"
@@ -19,6 +20,11 @@ namespace {
 const double PhaseModulus = 23040.0;
 
 const float RingSpacing = 20.0f;
+
+// A fog distance of 0 (a first tunnel frame with no time passed) would make GL's linear fog divide by
+// zero; kept just above the fog's start, everything beyond the near plane is black, as the fade-in
+// begins, and overlays drawn at depth 0 stay unfogged.
+const float MinimumFogEnd = 0.001f;
 
 // Rings centred on the multiples of 20 from 20-40 units behind the eye to 80-100 units ahead.
 void DrawRings(float camZ) {
@@ -48,7 +54,7 @@ void DrawTunnelScene() {
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
     glEnable(GL_BLEND);
     glFogf(GL_FOG_START, 0.0f);
-    glFogf(GL_FOG_END, FadeLevel);
+    glFogf(GL_FOG_END, std::max(FadeLevel, MinimumFogEnd));
 
     const float camZ = static_cast<float>(-std::fmod(TunnelSpeed * ShowNow, PhaseModulus));
     Camera.eye.z = camZ;

@@ -1,0 +1,67 @@
+// The timeline tests' fixture: start-up's GL state, solid test pictures, the timeline's start values.
+#include "tests/timeline/timeline_fixture.h"
+
+#include <vector>
+
+#include "app/app.h"
+#include "assets/asset_set.h"
+#include "render/camera.h"
+#include "show/scenes.h"
+#include "show/show_state.h"
+#include "tests/render/gl_state.h"
+
+TimelineTest::TimelineTest() {
+    SetStartupFogAndBlend();
+    glEnable(GL_CULL_FACE);
+    SceneTextures[0] = MakeSolidTexture(200, 100, 0, 255);
+    SceneTextures[1] = MakeSolidTexture(200, 0, 100, 255);
+    SceneTextures[2] = MakeSolidTexture(0, 100, 200, 255);
+    SceneTextures[3] = MakeSolidTexture(100, 0, 200, 255);
+    SceneTextures[4] = MakeSolidTexture(255, 0, 0, 255);
+    SceneTextures[5] = MakeSolidTexture(0, 255, 0, 255);
+    SceneTextures[6] = MakeSolidTexture(0, 0, 255, 255);
+    SceneTextures[7] = MakeSolidTexture(255, 0, 255, 255);
+    TunnelTexture = MakeSolidTexture(60, 60, 60, 255);
+    Camera.eye = Vector3(0, 0, 50);
+    Camera.target = Vector3(0, 0, 0);
+    Camera.fieldOfView = 100.0f;
+    Camera.relativeTarget = false;
+
+    ShowClockStarted = false;
+    ShowStartTicks = LastFrameTicks = 0;
+    ShowNow = FrameDelta = ShowElapsed = 0.0;
+    TunnelStatePending = true;
+    FadeLevel = 1.0f;
+    FadeIsOverlay = true;
+    TopSpriteOn = 1;
+    CentreSpriteOn = 0;
+    BottomSpriteOn = 1;
+    DancerFrame = 1;
+    LastBeatRow = 0;
+    RandomState = 1;
+}
+
+TimelineTest::~TimelineTest() { glFinish(); }
+
+void TimelineTest::RunFrame(int order, int row, std::uint32_t ticks) {
+    SongOrder = order;
+    SongRow = row;
+    SongPosition = static_cast<float>(static_cast<double>(order) + static_cast<double>(row) * 0.01);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glColor4f(1, 1, 1, 1);
+    AdvanceShowClock(ticks);
+    DrawScene(ChooseScene(SongPosition));
+}
+
+int TimelineTest::CountPixels(std::uint32_t colour) const {
+    const std::vector<std::uint8_t> pixels = gl.TopDownPixels();
+    int count = 0;
+    for (std::size_t i = 0; i < pixels.size(); i += 4) {
+        const std::uint32_t p = static_cast<std::uint32_t>(pixels[i]) << 24 | pixels[i + 1] << 16 |
+                                pixels[i + 2] << 8 | pixels[i + 3];
+        count += p == colour;
+    }
+    return count;
+}
+
+bool TimelineTest::AllWhite() const { return CountPixels(0xFFFFFFFF) == gl.Width() * gl.Height(); }
