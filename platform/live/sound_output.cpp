@@ -3,6 +3,8 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstring>
+#include <string>
 
 #include "platform/live/live.h"
 
@@ -18,9 +20,16 @@ void SoundOutput::Open() {
     wanted.callback = FillDevice;
     wanted.userdata = this;
     SDL_AudioSpec obtained{};
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
-        device = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, 0);
-        if (device == 0) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    std::string missing;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        missing = SDL_GetError();
+    } else if (const char* driver = SDL_GetCurrentAudioDriver(); driver && std::strcmp(driver, "dummy") == 0) {
+        // SDL's dummy driver sleeps a buffer's time after each one, so it falls behind on a busy machine.
+        missing = "the dummy driver";
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    } else if ((device = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, 0)) == 0) {
+        missing = SDL_GetError();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
     {
         std::lock_guard<std::mutex> guard(lock);
@@ -36,7 +45,7 @@ void SoundOutput::Open() {
         return;
     }
     // SDL does not fall back to a silent driver by itself: the song goes on in real time, unheard.
-    std::fprintf(stderr, "muzu: no sound output (%s); the song plays silently\n", SDL_GetError());
+    std::fprintf(stderr, "muzu: no sound output (%s); the song plays silently\n", missing.c_str());
     silentClock = std::thread(&SoundOutput::RunSilentClock, this);
 }
 
@@ -78,24 +87,9 @@ std::optional<SongPoint> SoundOutput::Heard(const ModulePlayer* player) {
     return clock.HeardPoint(MonotonicUs());
 }
 
-std::uint64_t SoundOutput::MixedFrames() {
+SoundOutput::Progress SoundOutput::Now() {
     std::lock_guard<std::mutex> guard(lock);
-    return clock.MixedFrames();
-}
-
-std::uint64_t SoundOutput::HeardFrame() {
-    std::lock_guard<std::mutex> guard(lock);
-    return clock.HeardFrame(MonotonicUs());
-}
-
-std::uint64_t SoundOutput::LatencyFrames() {
-    std::lock_guard<std::mutex> guard(lock);
-    return clock.LatencyFrames();
-}
-
-std::uint64_t SoundOutput::DeviceBufferFrames() {
-    std::lock_guard<std::mutex> guard(lock);
-    return bufferFrames;
+    return Progress{clock.MixedFrames(), clock.HeardFrame(MonotonicUs()), clock.LatencyFrames(), bufferFrames};
 }
 
 void SDLCALL SoundOutput::FillDevice(void* output, Uint8* stream, int bytes) {

@@ -22,7 +22,8 @@ public:
     static constexpr std::size_t kBufferFrames = 1024;  // what the device is asked for, about 23 ms
     static constexpr std::size_t kChunkFrames = 128;    // mixed at a time, each with its position marked
 
-    // Starts output: on the default device, or silently on the wall clock when no device opens.
+    // Starts output: on the default device, or silently on the wall clock when no device opens (or when
+    // SDL's dummy driver is asked for).
     void Open();
     // Stops output and waits until the mixing thread has let go of everything. Harmless when closed.
     void Close();
@@ -36,10 +37,15 @@ public:
 
     // The position of the sound heard now, while `player` is the one playing.
     std::optional<SongPoint> Heard(const ModulePlayer* player);
-    std::uint64_t MixedFrames();
-    std::uint64_t HeardFrame();
-    std::uint64_t LatencyFrames();
-    std::uint64_t DeviceBufferFrames();
+
+    // The output's clock at one instant, in sound frames.
+    struct Progress {
+        std::uint64_t mixed;    // handed to the output so far
+        std::uint64_t heard;    // the frame being heard now
+        std::uint64_t latency;  // how far a newly mixed buffer lies ahead of the sound heard
+        std::uint64_t buffer;   // frames the output takes at a time
+    };
+    Progress Now();
 
 private:
     static void SDLCALL FillDevice(void* output, Uint8* stream, int bytes);

@@ -78,6 +78,10 @@ bool VirtualScreen::Create(int frameWidth, int frameHeight) {
     }
     width = frameWidth;
     height = frameHeight;
+    // A new context's viewport and scissor box cover the window it is first made current on; here the
+    // show's window is the off-screen frame, not the screen.
+    glViewport(0, 0, width, height);
+    glScissor(0, 0, width, height);
     return true;
 }
 

@@ -16,7 +16,8 @@ ScreenRect FitKeepingShape(int frameWidth, int frameHeight, int screenWidth, int
 
 class VirtualScreen {
 public:
-    // Needs the context current. Leaves the off-screen frame bound for drawing; false when GL cannot do it.
+    // Needs the context current, first made current here. Leaves the off-screen frame bound for drawing,
+    // with the viewport and scissor box of a window its size; false when GL cannot do it.
     bool Create(int width, int height);
     bool Ready() const { return framebuffer != 0; }
     // Scales the frame onto the window's drawable, swaps, and binds the frame again.
