@@ -1,0 +1,47 @@
+#!/usr/bin/env bash
+# zpk's command line: help, usage errors, a pack/unpack round trip, checks that pass and fail, the size warning.
+# usage: zpk_cli_test.sh ZPK PICTURES_DIR
+set -uo pipefail
+zpk=$1 pictures=$2
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+failures=0
+expect() {  # expect STATUS DESCRIPTION COMMAND...: runs the command, checks its exit status
+  local want=$1 what=$2; shift 2
+  "$@" >"$work/out" 2>"$work/err"
+  local got=$?
+  if [ "$got" -ne "$want" ]; then
+    echo "FAIL: $what: exit status $got, expected $want"; cat "$work/out" "$work/err"; failures=$((failures + 1))
+  fi
+}
+contains() {  # contains FILE TEXT DESCRIPTION
+  grep -qF -- "$2" "$1" || { echo "FAIL: $3: no '$2' in:"; cat "$1"; failures=$((failures + 1)); }
+}
+
+expect 0 "help" "$zpk" --help
+contains "$work/out" "zpk pack IN.tga OUT" "help text"
+expect 2 "no command" "$zpk"
+expect 2 "unknown command" "$zpk" squeeze a b
+expect 1 "missing input" "$zpk" pack "$work/absent.tga" "$work/x.zpk"
+contains "$work/err" "cannot open $work/absent.tga" "missing input message"
+
+expect 0 "pack" "$zpk" pack "$pictures/logo.tga" "$work/logo.zpk"
+expect 0 "unpack" "$zpk" unpack "$work/logo.zpk" "$work/logo.tga"
+cmp -s "$pictures/logo.tga" "$work/logo.tga" || { echo "FAIL: round trip differs"; failures=$((failures + 1)); }
+expect 0 "check with the show's capacity" "$zpk" check "$work/logo.zpk" 262188
+contains "$work/out" "a 512 x 128 picture of 32 bits" "check report"
+expect 1 "check with too small a capacity" "$zpk" check "$work/logo.zpk" 262187
+
+head -c 1000 "$work/logo.zpk" >"$work/cut.zpk"
+expect 1 "check of damaged data" "$zpk" check "$work/cut.zpk"
+contains "$work/out" "the data ends before its end code" "damaged report"
+expect 1 "unpack of damaged data" "$zpk" unpack "$work/cut.zpk" "$work/cut.tga"
+
+head -c 1500000 /dev/urandom >"$work/noise.tga"
+expect 0 "pack of a file too large for the show" "$zpk" pack "$work/noise.tga" "$work/noise.zpk"
+contains "$work/err" "the show loads at most 1048575" "size warning"
+contains "$work/err" "the show cannot use" "not-a-picture warning"
+expect 1 "check of a file too large for the show" "$zpk" check "$work/noise.zpk"
+
+[ "$failures" -eq 0 ] && echo "zpk command line: all passed"
+exit $((failures > 0))
