@@ -1,10 +1,11 @@
 // Writes frame-NNNNN.png, audio.wav and show.mp4 as the show runs, and finishes them on every way out.
 #include "tools/capture/capture_session.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <thread>
 
-#include "tools/capture/png_writer.h"
 #include "tools/capture/song_length.h"
 
 namespace {
@@ -35,6 +36,7 @@ CaptureSession::CaptureSession(const CaptureOptions& chosen)
         std::fprintf(stderr, "muzu-capture: cannot write %s/audio.wav\n", options.outDir.c_str());
         return;
     }
+    if (options.writePng) pictures = std::make_unique<PictureWriters>(std::max(1u, std::thread::hardware_concurrency()));
     if (options.writeVideo) {
         if (FfmpegAvailable())
             video = std::make_unique<VideoEncoder>(options.outDir);
@@ -71,13 +73,14 @@ void CaptureSession::TakeFrame(const offline::Frame& frame) {
         firstFrameMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
     framesPresented = frame.index + 1;
     if (!failed && WritesPicture(options, frame.index)) {
-        std::string error;
-        if (WritePng(FramePath(frame.index), frame, &error)) {
+        const std::string error = pictures->FirstError();
+        if (!error.empty()) {
+            Fail(error);
+        } else {
+            pictures->Write(FramePath(frame.index), frame);
             ++picturesWritten;
             if (!firstPicture) firstPicture = frame.index;
             lastPicture = frame.index;
-        } else {
-            Fail(error);
         }
     }
     if (video && InRange(options, frame.index)) video->Add(frame);
@@ -94,6 +97,10 @@ bool CaptureSession::Finish() {
     progress.Update(framesPresented, true);
     progress.Clear();
     const std::string wavPath = options.outDir + "/audio.wav";
+    if (pictures) {
+        const std::string error = pictures->Finish();
+        if (!error.empty()) Fail(error);
+    }
     if (wav && !wav->Finish()) Fail("cannot write " + wavPath);
     const bool haveVideo = video && !failed && video->Finish(wavPath);
 

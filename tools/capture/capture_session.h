@@ -9,6 +9,7 @@
 
 #include "platform/offline/offline.h"
 #include "tools/capture/options.h"
+#include "tools/capture/picture_writers.h"
 #include "tools/capture/progress.h"
 #include "tools/capture/video_encoder.h"
 #include "tools/capture/wav_writer.h"
@@ -35,6 +36,7 @@ private:
     std::chrono::steady_clock::time_point started;
     std::optional<double> firstFrameMs;
     std::unique_ptr<WavWriter> wav;
+    std::unique_ptr<PictureWriters> pictures;
     std::unique_ptr<VideoEncoder> video;
     ProgressLine progress;
     std::uint64_t framesPresented = 0;
