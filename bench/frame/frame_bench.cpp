@@ -1,0 +1,70 @@
+// One frame of each scene, as the frame tick draws it (clear, white, the show), finished with glFinish,
+// at 640 by 480 on software GL, with the show's real pictures loaded from its folder. The CPU column counts
+// every thread of the process, the GL rasterizer's included.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <cstdio>
+
+#include "app/app.h"
+#include "assets/asset_set.h"
+#include "assets/lzw.h"
+#include "show/scenes.h"
+#include "tests/support/gl_context.h"
+
+namespace {
+
+TestGLContext* Context() {
+    static TestGLContext* context = [] {
+        auto* made = new TestGLContext(640, 480);
+        if (chdir(MUZU_SHOW_DIR) != 0) std::perror(MUZU_SHOW_DIR);
+        // The global state start-up sets, then the pictures.
+        glShadeModel(GL_SMOOTH);
+        glEnable(GL_DEPTH_TEST);
+        glEnable(GL_CULL_FACE);
+        glEnable(GL_BLEND);
+        glEnable(GL_FOG);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        glFogi(GL_FOG_MODE, GL_LINEAR);
+        InitLZWTables();
+        LoadFont();
+        LoadPictures();
+        FreeLZWTables();
+        return made;
+    }();
+    return context;
+}
+
+// Frames of one scene, 20 ms apart, at the given order; rows step on so the beat frames come and go.
+void DrawSceneFrames(benchmark::State& state, int order) {
+    Context();
+    static DWORD ticks = 1000000;
+    int row = 1;
+    for (auto _ : state) {
+        SongOrder = order;
+        SongRow = row;
+        SongPosition = static_cast<float>(order + row * 0.01);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glColor4f(1, 1, 1, 1);
+        AdvanceShowClock(ticks += 20);
+        DrawScene(ChooseScene(SongPosition));
+        glFinish();
+        row = row % 61 + 1;
+    }
+}
+
+void Intro(benchmark::State& state) { DrawSceneFrames(state, 0); }
+void Title(benchmark::State& state) { DrawSceneFrames(state, 1); }
+void Tunnel(benchmark::State& state) { DrawSceneFrames(state, 3); }
+void TunnelWithStrobeAndJitter(benchmark::State& state) { DrawSceneFrames(state, 5); }
+void Caption(benchmark::State& state) { DrawSceneFrames(state, 7); }
+
+}  // namespace
+
+BENCHMARK(Intro)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+BENCHMARK(Title)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+BENCHMARK(Tunnel)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+BENCHMARK(TunnelWithStrobeAndJitter)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+BENCHMARK(Caption)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+
+BENCHMARK_MAIN();
