@@ -1,15 +1,31 @@
-// LZW expansion: a bit reader over 12-bit codes and a string walk that writes straight into the output.
+// LZW expansion: a bit reader over 12-bit codes, and each string copied from where it was written before.
 #include "assets/lzw.h"
 
 #include <cstring>
 
-std::uint32_t* PrefixCodes = nullptr;
-unsigned char* AppendChars = nullptr;
+const unsigned char** StringStarts = nullptr;
+std::uint32_t* StringLengths = nullptr;
 std::uint32_t BitBuffer = 0;
 int BitCount = 0;
 
-// The length of each code's string, so a string can be checked against the room left and written in place.
-static std::uint32_t* StringLengths = nullptr;
+namespace {
+
+// Where the literal codes' strings stand.
+struct LiteralBytes {
+    unsigned char bytes[256];
+    LiteralBytes() {
+        for (int i = 0; i < 256; ++i) bytes[i] = static_cast<unsigned char>(i);
+    }
+};
+const LiteralBytes Literals;
+
+// The end code taken as the first code writes its low byte, but as the string that the next definition
+// extends it is its never-defined entry: a zero byte after the zero prefix. That one definition gets its
+// own three bytes, since its string stands nowhere in the output.
+const unsigned char EndCodeString[2] = {0, 0};
+unsigned char FirstDefinitionAfterEndCode[3];
+
+}  // namespace
 
 const char* DescribeLZWResult(LZWResult result) {
     switch (result) {
@@ -22,16 +38,13 @@ const char* DescribeLZWResult(LZWResult result) {
 }
 
 void InitLZWTables() {
-    PrefixCodes = new std::uint32_t[LZWTableSize];
-    AppendChars = new unsigned char[LZWTableSize];
+    StringStarts = new const unsigned char*[LZWTableSize];
     StringLengths = new std::uint32_t[LZWTableSize];
 }
 
 void FreeLZWTables() {
-    delete[] PrefixCodes;
-    PrefixCodes = nullptr;
-    delete[] AppendChars;
-    AppendChars = nullptr;
+    delete[] StringStarts;
+    StringStarts = nullptr;
     delete[] StringLengths;
     StringLengths = nullptr;
 }
@@ -61,20 +74,12 @@ int ReadCode(DataBuffer* input) {
     return code;
 }
 
-unsigned char* DecodeString(unsigned char* position, unsigned code) {
-    while (code > 255) {
-        *position-- = AppendChars[code];
-        code = PrefixCodes[code];
-    }
-    *position = static_cast<unsigned char>(code);
-    return position;
-}
-
 LZWResult ExpandLZW(DataBuffer* input, DataBuffer* output) {
-    std::memset(PrefixCodes, 0, LZWTableSize * sizeof *PrefixCodes);
-    std::memset(AppendChars, 0, LZWTableSize);
-    for (unsigned code = 0; code < LZWTableSize; ++code) StringLengths[code] = code < 256 ? 1 : 0;
-    // The end code as a first code reads its cleared entry: a zero byte after the zero prefix.
+    for (unsigned code = 0; code < 256; ++code) {
+        StringStarts[code] = &Literals.bytes[code];
+        StringLengths[code] = 1;
+    }
+    StringStarts[LZWEndCode] = EndCodeString;
     StringLengths[LZWEndCode] = 2;
     BitBuffer = 0;
     BitCount = 0;
@@ -86,6 +91,9 @@ LZWResult ExpandLZW(DataBuffer* input, DataBuffer* output) {
     unsigned previous = static_cast<unsigned>(first);
     if (previous > 255 && previous != LZWEndCode) return LZWUnknownCode;
     unsigned char current = static_cast<unsigned char>(previous);
+    // Where the previous code's string was written, and whether that is its string (not so for the end code).
+    const unsigned char* previousWritten = output->data + output->cursor;
+    bool previousInPlace = previous != LZWEndCode;
     if (!WriteByte(current, output)) return LZWOutputFull;
 
     for (;;) {
@@ -100,13 +108,13 @@ LZWResult ExpandLZW(DataBuffer* input, DataBuffer* output) {
         if (code < nextCode) {
             length = StringLengths[code];
             if (length > room) return LZWOutputFull;
-            DecodeString(start + length - 1, code);
+            std::memcpy(start, StringStarts[code], length);
         } else if (code == nextCode) {
-            // The code about to be defined: the previous string followed by its own first byte.
+            // The code about to be defined: the previous string followed by the current byte.
             length = StringLengths[previous] + 1;
             if (length > room) return LZWOutputFull;
+            std::memcpy(start, StringStarts[previous], length - 1);
             start[length - 1] = current;
-            DecodeString(start + length - 2, previous);
         } else {
             return LZWUnknownCode;
         }
@@ -114,11 +122,19 @@ LZWResult ExpandLZW(DataBuffer* input, DataBuffer* output) {
         output->cursor += static_cast<std::int32_t>(length);
 
         if (nextCode <= LZWLastDefinedCode) {
-            PrefixCodes[nextCode] = previous;
-            AppendChars[nextCode] = current;
+            // The previous string and this string's first byte stand together right where they were written.
+            if (previousInPlace) {
+                StringStarts[nextCode] = previousWritten;
+            } else {
+                FirstDefinitionAfterEndCode[0] = FirstDefinitionAfterEndCode[1] = 0;
+                FirstDefinitionAfterEndCode[2] = current;
+                StringStarts[nextCode] = FirstDefinitionAfterEndCode;
+            }
             StringLengths[nextCode] = StringLengths[previous] + 1;
             ++nextCode;
         }
         previous = code;
+        previousWritten = start;
+        previousInPlace = true;
     }
 }

@@ -23,10 +23,12 @@ enum LZWResult {
 };
 const char* DescribeLZWResult(LZWResult result);
 
-// The code tables, shared by every expansion between these two calls.
-extern std::uint32_t* PrefixCodes;    // code k = string of PrefixCodes[k] + AppendChars[k]
-extern unsigned char* AppendChars;
-extern std::uint32_t BitBuffer;       // fetched bits not yet consumed, at the top end
+// The code table, shared by every expansion between these two calls. Every string a code stands for has
+// already been written once, so the table keeps where it stands and how long it is, and a code's string is
+// copied from there: code k (256 and up) is the string of the code before it plus the next string's first byte.
+extern const unsigned char** StringStarts;
+extern std::uint32_t* StringLengths;
+extern std::uint32_t BitBuffer;  // fetched bits not yet consumed, at the top end
 extern int BitCount;
 
 void InitLZWTables();
@@ -38,9 +40,6 @@ LZWResult ExpandLZW(DataBuffer* input, DataBuffer* output);
 // The next 12-bit code, or LZWNoCode when the input ends first. Fetches ahead while 24 bits or fewer are held.
 enum : int { LZWNoCode = -1 };
 int ReadCode(DataBuffer* input);
-
-// Writes the string of code backwards, its last byte at position, and returns where its first byte went.
-unsigned char* DecodeString(unsigned char* position, unsigned code);
 
 // The byte at the record's cursor (0-255), advancing it; LZWNoCode once the record is used up.
 int ReadByte(DataBuffer* record);
