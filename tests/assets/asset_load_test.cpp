@@ -163,15 +163,9 @@ TEST_F(AssetSetTest, AllFilesGiveTwelveNamesAndTenImages) {
     EXPECT_GT(clear, 100000u);
 }
 
-// A 32-bit TGA of the given header values, holding pixelBytes bytes of pixels.
+// A TGA with the given header values and pixelBytes bytes of pixels.
 std::vector<std::uint8_t> PictureFile(int width, int height, int bits, std::size_t pixelBytes) {
-    std::vector<std::uint8_t> bytes(18, 0);
-    bytes[2] = 2;
-    bytes[12] = width & 255, bytes[13] = width >> 8;
-    bytes[14] = height & 255, bytes[15] = height >> 8;
-    bytes[16] = static_cast<std::uint8_t>(bits);
-    bytes.resize(18 + pixelBytes, 0x40);
-    return bytes;
+    return MakeTGA(width, height, bits, std::vector<std::uint8_t>(pixelBytes, 0x40));
 }
 
 const std::string FatalLine = "\nThis is a fatal error. Program will now exit.";

@@ -1,4 +1,4 @@
-// Test helpers: hand-made code streams, expansion into vectors, deterministic data and whole-file I/O.
+// Test helpers: hand-made code streams, expansion into vectors, deterministic data, TGAs and whole-file I/O.
 #include "tests/assets/code_stream.h"
 
 #include <fstream>
@@ -36,6 +36,16 @@ std::vector<std::uint8_t> RandomBytes(std::size_t count, std::uint32_t seed, int
         seed = seed * 1664525u + 1013904223u;
         byte = static_cast<std::uint8_t>((seed >> 16) % static_cast<std::uint32_t>(alphabet));
     }
+    return bytes;
+}
+
+std::vector<std::uint8_t> MakeTGA(int width, int height, int bits, const std::vector<std::uint8_t>& stored) {
+    std::vector<std::uint8_t> bytes(18, 0);
+    bytes[2] = 2;
+    bytes[12] = width & 255, bytes[13] = width >> 8;
+    bytes[14] = height & 255, bytes[15] = height >> 8;
+    bytes[16] = static_cast<std::uint8_t>(bits);
+    for (std::uint8_t byte : stored) bytes.push_back(byte);
     return bytes;
 }
 

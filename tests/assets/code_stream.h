@@ -1,4 +1,4 @@
-// Test helpers: packed streams written code by code, and expansion of byte vectors.
+// Test helpers: packed streams written code by code, expansion of byte vectors, TGAs and whole files.
 #pragma once
 
 #include <cstdint>
@@ -20,6 +20,9 @@ Expansion Expand(const std::vector<std::uint8_t>& packed, std::int32_t capacity 
 
 // Deterministic test data: random bytes, and bytes drawn from a small alphabet (long repeats).
 std::vector<std::uint8_t> RandomBytes(std::size_t count, std::uint32_t seed, int alphabet = 256);
+
+// A TGA of the given size and depth with the pixel bytes as stored (rows bottom first).
+std::vector<std::uint8_t> MakeTGA(int width, int height, int bits, const std::vector<std::uint8_t>& stored);
 
 // The whole file at path.
 std::vector<std::uint8_t> ReadWholeFile(const std::string& path);

@@ -11,17 +11,6 @@
 
 namespace {
 
-// A TGA of the given size and depth with the pixel bytes as stored (rows bottom first).
-std::vector<std::uint8_t> MakeTGA(int width, int height, int bits, const std::vector<std::uint8_t>& stored) {
-    std::vector<std::uint8_t> bytes(18, 0);
-    bytes[2] = 2;
-    bytes[12] = width & 255, bytes[13] = width >> 8;
-    bytes[14] = height & 255, bytes[15] = height >> 8;
-    bytes[16] = static_cast<std::uint8_t>(bits);
-    for (std::uint8_t byte : stored) bytes.push_back(byte);
-    return bytes;
-}
-
 // Decodes bytes as the loader hands them over (cursor = unpacked length); empty when rejected.
 std::vector<std::uint8_t> Decode(std::vector<std::uint8_t> bytes, int pixels) {
     const DataBuffer unpacked{static_cast<std::int32_t>(bytes.size()), static_cast<std::int32_t>(bytes.size()),
