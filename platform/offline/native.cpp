@@ -1,4 +1,5 @@
 // The native side of the Win32 subset on a virtual clock: the clock, scripted input, message boxes, ticks.
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 
@@ -6,6 +7,14 @@
 #include "platform/win32_core.h"
 
 using offline::CurrentState;
+
+namespace {
+
+volatile std::sig_atomic_t CloseRequested = 0;
+
+}  // namespace
+
+void offline::RequestClose() { CloseRequested = 1; }
 
 namespace backend {
 
@@ -22,6 +31,10 @@ void PollEvents(MessageQueue& queue) {
     };
     if (due(state.settings.escapeAfterFrames, state.escapePosted)) queue.Post(window, WM_KEYDOWN, VK_ESCAPE, 0);
     if (due(state.settings.closeAfterFrames, state.closePosted)) queue.Post(window, WM_CLOSE, 0, 0);
+    if (CloseRequested) {
+        CloseRequested = 0;
+        queue.Post(window, WM_CLOSE, 0, 0);
+    }
 }
 
 void WaitForEvents(std::optional<std::uint64_t> untilMs) {

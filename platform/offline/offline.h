@@ -60,6 +60,9 @@ struct Settings {
     SoundSink soundSink;
 };
 
+// Asks for the window to be closed through the system (WM_CLOSE) at the next message; safe in a signal handler.
+void RequestClose();
+
 // Replaces the settings; call before RunShow.
 void Configure(Settings settings);
 

@@ -15,7 +15,7 @@ struct HGLRC__ {
 
 namespace {
 
-// The one format offered: RGBA colour with a depth and a stencil buffer, double-buffered.
+// The one format offered: RGBA colour with a 24-bit depth buffer, double-buffered; the show uses no stencil.
 constexpr int OnlyPixelFormat = 1;
 
 HGLRC CurrentContext = nullptr;
@@ -35,7 +35,7 @@ BOOL SetPixelFormat(HDC dc, int format, const PIXELFORMATDESCRIPTOR*) {
 
 HGLRC wglCreateContext(HDC dc) {
     if (!dc || !dc->window || dc->pixelFormat != OnlyPixelFormat) return nullptr;
-    OSMesaContext context = OSMesaCreateContextExt(OSMESA_RGBA, 24, 8, 0, nullptr);
+    OSMesaContext context = OSMesaCreateContextExt(OSMESA_RGBA, 24, 0, 0, nullptr);
     if (!context) return nullptr;
     const int width = dc->window->clientWidth;
     const int height = dc->window->clientHeight;

@@ -108,8 +108,20 @@ TEST_F(ShellTest, TimerTicksInvalidateAndPaintsDrawOnlyWithAContext) {
     EXPECT_FALSE(ThreadQueue().IsInvalid(window));
     EXPECT_EQ(offline::FramesPresented(), presented);
 
+    // Before start-up has finished, a paint presents a frame cleared to the clear colour, without the show.
+    bool allClear = false;
+    offline::Settings settings;
+    settings.frameSink = [&allClear](const offline::Frame& frame) {
+        const std::uint8_t* end = frame.pixels + std::size_t{4} * frame.width * frame.height;
+        allClear = std::all_of(frame.pixels, end, [](std::uint8_t byte) { return byte == 0; });
+    };
+    offline::Configure(settings);
+    glClearColor(1, 1, 1, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glClearColor(0, 0, 0, 0);
     MainWindowProc(window, WM_TIMER, 1, 0);
     EXPECT_EQ(MainWindowProc(window, WM_PAINT, 0, 0), 0);
     EXPECT_FALSE(ThreadQueue().IsInvalid(window));
     EXPECT_EQ(offline::FramesPresented(), presented + 1);
+    EXPECT_TRUE(allClear);
 }

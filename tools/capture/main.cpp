@@ -1,4 +1,5 @@
 // muzu-capture: runs the show on the offline backend and writes its frames, sound and video.
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 
@@ -20,6 +21,9 @@ void FinishAtExit() {
     std::_Exit(OutputFailedCode);
 }
 
+// Ctrl-C closes the show's window as the system would, so the files written so far are finished properly.
+void CloseOnSignal(int) { offline::RequestClose(); }
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -28,6 +32,8 @@ int main(int argc, char** argv) {
     Session = new CaptureSession(parsed.options);
     if (!Session->Ready()) return OutputFailedCode;
     std::atexit(FinishAtExit);
+    std::signal(SIGINT, CloseOnSignal);
+    std::signal(SIGTERM, CloseOnSignal);
     offline::Configure(Session->BackendSettings());
     const int showCode = offline::RunShow();
     return Session->Finish() ? showCode : OutputFailedCode;

@@ -1,0 +1,109 @@
+// Captures the whole show with muzu-capture, as a user would, and prints its speed as a multiple of real
+// time, the time to its first presented frame and its peak memory, with pictures off, on, and with the video.
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+struct Outcome {
+    int exitCode = -1;
+    double wallSeconds = 0;
+    long peakKilobytes = 0;
+    std::string output;
+};
+
+// Runs the program in the show's folder with its output to a file; times it and reads its peak memory.
+Outcome RunCapture(const std::vector<std::string>& arguments, const std::string& outputFile) {
+    std::vector<char*> argv;
+    for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, outputFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    Outcome outcome;
+    const auto started = std::chrono::steady_clock::now();
+    pid_t child = -1;
+    if (posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), environ) != 0) {
+        std::perror(argv[0]);
+        std::exit(1);
+    }
+    posix_spawn_file_actions_destroy(&actions);
+    int status = 0;
+    rusage usage{};
+    wait4(child, &status, 0, &usage);
+    outcome.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    outcome.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    outcome.peakKilobytes = usage.ru_maxrss;
+    std::ifstream output(outputFile);
+    std::ostringstream text;
+    text << output.rdbuf();
+    outcome.output = text.str();
+    return outcome;
+}
+
+double Number(const std::string& text, const std::string& pattern) {
+    std::smatch match;
+    if (!std::regex_search(text, match, std::regex(pattern))) return -1;
+    return std::stod(match[1]);
+}
+
+}  // namespace
+
+int main() {
+    if (chdir(MUZU_SHOW_DIR) != 0) {
+        std::perror(MUZU_SHOW_DIR);
+        return 1;
+    }
+    const std::filesystem::path work = std::filesystem::temp_directory_path() / ("muzu-capture-bench-" + std::to_string(getpid()));
+    std::filesystem::create_directories(work);
+    const std::string outputFile = (work / "summary.txt").string();
+
+    // What starting the process costs before its main runs, which the tool's own first-frame figure leaves out.
+    const Outcome help = RunCapture({MUZU_CAPTURE, "--help"}, outputFile);
+
+    struct Setup {
+        const char* name;
+        std::vector<std::string> options;
+        double target;
+    };
+    const std::vector<Setup> setups = {
+        {"no pictures, no video", {"--no-png", "--no-video"}, 5.0},
+        {"pictures, no video", {"--no-video"}, 2.0},
+        {"pictures and video", {}, 0.0},
+    };
+    std::printf("%-24s %10s %10s %12s %12s %10s\n", "capture", "show s", "wall s", "x real time", "first frame", "peak MiB");
+    for (const Setup& setup : setups) {
+        std::filesystem::remove_all(work / "out");
+        std::vector<std::string> arguments = {MUZU_CAPTURE, "--out", (work / "out").string()};
+        arguments.insert(arguments.end(), setup.options.begin(), setup.options.end());
+        const Outcome run = RunCapture(arguments, outputFile);
+        const double showSeconds = Number(run.output, R"(\(([0-9.]+) s of show\))");
+        const double firstFrameMs = Number(run.output, R"(first frame after ([0-9]+) ms)") + help.wallSeconds * 1000.0;
+        const double speed = showSeconds / run.wallSeconds;
+        std::printf("%-24s %10.2f %10.2f %11.1fx %9.0f ms %10.1f", setup.name, showSeconds, run.wallSeconds, speed,
+                    firstFrameMs, run.peakKilobytes / 1024.0);
+        if (setup.target > 0) std::printf("   (target %.0fx: %s)", setup.target, speed >= setup.target ? "met" : "missed");
+        if (run.exitCode != 1) std::printf("   exit code %d, not the song's end", run.exitCode);
+        std::printf("\n");
+    }
+    std::printf("first frame: from starting the process (%.0f ms of it before main); target 300 ms\n",
+                help.wallSeconds * 1000.0);
+    std::filesystem::remove_all(work);
+    return 0;
+}
