@@ -1,6 +1,5 @@
 // The live program's entry: starts SDL's video and runs the show with Windows' entry arguments.
 #include <cstdio>
-#include <cstdlib>
 
 #include <SDL.h>
 
@@ -15,8 +14,8 @@ int main(int, char**) {
         std::fprintf(stderr, "muzu: cannot open the display: %s\n", SDL_GetError());
         return 1;
     }
-    // Registered after the show's static objects were built, so it runs before their destructors.
-    std::atexit(SDL_Quit);
+    // No SDL_Quit at exit: it would destroy the window (see CloseWindow) and the real display mode never
+    // changes, so the X server's own clean-up at exit is all there is to do. Sound stops in its own handler.
     static char emptyCommandLine[] = "";
     return WinMain(ProgramInstance, nullptr, emptyCommandLine, SW_SHOWDEFAULT);
 }

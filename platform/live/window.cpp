@@ -55,10 +55,14 @@ void ShowNativeWindow(HWND window) {
     if (!native->scaled) SDL_GetWindowSize(native->sdl, &window->clientWidth, &window->clientHeight);
 }
 
+// Hidden, never destroyed: SDL wakes its waiting event loop with an event sent to the window over a second
+// X connection, and destroying the window right after a key press can let that event reach a window that
+// no longer exists, an X error that Xlib turns into exit code 1. The X server removes the window when the
+// process ends.
 void CloseWindow(HWND window) {
     live::NativeWindow* native = live::NativeOf(window);
     if (!native) return;
-    SDL_DestroyWindow(native->sdl);
+    SDL_HideWindow(native->sdl);
     Current = live::NativeWindow{};
 }
 
