@@ -3,9 +3,11 @@
 #include "tools/artgen/pictures.h"
 
 Canvas DrawFontSheet(const Typeface& face) {
-    const int cell = 64, pixelSize = 44;
-    // Glyphs share one baseline, placed so that capitals sit in the middle of their cell.
-    const float capCentre = 0.729f * pixelSize / 2;
+    // As large as fits: the text advances by about three quarters of a cell, so narrower glyphs look spaced out.
+    const int cell = 64, pixelSize = 48;
+    // Glyphs share one baseline, placed so that capitals sit just above the middle of their cell and
+    // descenders with their outline stay inside it.
+    const float capCentre = 0.729f * pixelSize / 2 - 2;
     Mask glyphs(1024, 512);
     for (unsigned code = 33; code < 160; ++code) {
         const int index = static_cast<int>(code) - 33;
