@@ -6,8 +6,10 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <vector>
 
 extern char** environ;
@@ -53,7 +55,19 @@ bool Run(const std::vector<std::string>& arguments) {
 
 }  // namespace
 
-bool FfmpegAvailable() { return Run({"ffmpeg", "-hide_banner", "-loglevel", "quiet", "-version"}); }
+// Looked up on the path rather than started, so that asking costs nothing before the first frame.
+bool FfmpegAvailable() {
+    const char* path = std::getenv("PATH");
+    std::string folders = path ? path : "";
+    std::size_t start = 0;
+    while (start <= folders.size()) {
+        const std::size_t end = std::min(folders.find(':', start), folders.size());
+        const std::string folder = end > start ? folders.substr(start, end - start) : ".";
+        if (access((folder + "/ffmpeg").c_str(), X_OK) == 0) return true;
+        start = end + 1;
+    }
+    return false;
+}
 
 VideoEncoder::VideoEncoder(const std::string& dir) : outDir(dir), picturePath(dir + "/.pictures.mp4") {}
 
