@@ -12,37 +12,19 @@ show_dir=$(cd "${1:-$(dirname "$0")/../../build/show}" && pwd)
 seconds=${2:-20}
 [ -x "$show_dir/muzu" ] || { echo "no muzu in $show_dir: build first" >&2; exit 1; }
 
-work=$(mktemp -d)
-xvfb_pid="" show_pid=""
-cleanup() {
-  [ -n "$show_pid" ] && kill -KILL -- "-$show_pid" 2>/dev/null || true
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
+source "$(dirname "$0")/../../tests/live/x_session.sh"
+start_xvfb 1280x800
+copy_show "$show_dir"
+export MUZU_FRAME_LOG="$work/frames.log"
+: >"$MUZU_FRAME_LOG"
+start_show
 
-Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp -noreset 3>"$work/display" 2>/dev/null &
-xvfb_pid=$!
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-export DISPLAY=":$(head -n1 "$work/display")"
-
-cp -r "$show_dir" "$work/show"
-cd "$work/show"
-MUZU_FRAME_LOG="$work/frames.log" SDL_AUDIODRIVER=dummy setsid ./muzu >"$work/show.log" 2>&1 &
-show_pid=$!
-
-top_window() { xwininfo -root -tree | awk -v name="\"$1\":" 'index($0, name) { print $1; exit }'; }
-wait_window() {
-  for _ in $(seq 150); do [ -n "$(top_window "$1")" ] && return 0; sleep 0.1; done
-  echo "no window \"$1\"" >&2; exit 1
-}
+wait_window() { wait_for 15 has_window "$1" || { echo "no window \"$1\"" >&2; exit 1; }; }
 # Clock ticks of CPU (user + system) a process has used so far.
 cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
 
 wait_window "^_^"
-box=$(top_window "^_^")
-xdotool mousemove --window "$box" 20 20
-xdotool windowfocus --sync "$box"
+focus "$(top_window "^_^")"
 xdotool key "$answer"
 wait_window " vorka muzu?"
 sleep 1  # past start-up
@@ -56,11 +38,9 @@ last_frame=$(wc -l <"$work/frames.log")
 show_end=$(cpu_ticks "$show_pid") xvfb_end=$(cpu_ticks "$xvfb_pid")
 kill -0 "$show_pid" 2>/dev/null || { echo "the show ended during the run" >&2; cat "$work/show.log" >&2; exit 1; }
 
-window=$(top_window " vorka muzu?")
-xdotool windowfocus --sync "$window"
+focus "$(top_window " vorka muzu?")"
 xdotool key Escape
-for _ in $(seq 50); do kill -0 "$show_pid" 2>/dev/null || break; sleep 0.1; done
-show_pid=""
+wait_for 5 bash -c "! kill -0 $show_pid 2>/dev/null" || true
 
 ticks_per_second=$(getconf CLK_TCK)
 wall=$(awk -v a="$start_us" -v b="$end_us" 'BEGIN { print (b - a) / 1e6 }')

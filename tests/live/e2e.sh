@@ -1,58 +1,48 @@
 #!/usr/bin/env bash
 # End-to-end runs of the live show under Xvfb, as a person uses it: answer the question, look at the window,
 # press Esc or close it, or let the song end. One scenario per run:
-#   e2e.sh windowed|fullscreen|close|song-end MUZU SHOW_DIR X11_PROBE SONG_END_MODULE
+#   windowed    No; a framed 640 by 480 window with a cursor and a picture; Esc ends it with 0
+#   fullscreen  Yes; a borderless window over the whole screen, no cursor, the picture scaled with black
+#               bars; Esc ends it with 0; the screen's mode is the same afterwards
+#   close       the question's box closed instead of answered (the safe answer: No), then the window
+#               closed through the window system: 0
+#   signal      SIGTERM ends the show as a closed window does: 0
+#   song-end    a module whose order 7, row 62 comes after 4 s: the show ends by itself with 1, and the
+#               frame that read that position is drawn but never presented (checked with apitrace)
+#   no-display  without an X server: a clear message and exit code 1
+# usage: e2e.sh SCENARIO MUZU SHOW_DIR X11_PROBE SONG_END_MODULE
 set -euo pipefail
 
 scenario=$1 muzu=$2 show_dir=$3 probe=$4 song_end_module=$5
 readonly title=" vorka muzu?" screen_width=1280 screen_height=800
 
-work=$(mktemp -d)
-xvfb_pid="" show_pid=""
-cleanup() {
-  [ -n "$show_pid" ] && kill -KILL -- "-$show_pid" 2>/dev/null || true
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
+if [ "$scenario" = no-display ]; then
+  code=0
+  message=$(env -u DISPLAY -u WAYLAND_DISPLAY "$muzu" 2>&1) || code=$?
+  [ "$code" = 1 ] || { echo "FAIL ($scenario): exit code $code, not 1" >&2; exit 1; }
+  [[ "$message" == *"cannot open the display"* ]] || { echo "FAIL ($scenario): said '$message'" >&2; exit 1; }
+  echo "ok ($scenario)"
+  exit 0
+fi
+
+source "$(dirname "$0")/x_session.sh"
 fail() { echo "FAIL ($scenario): $*" >&2; [ -f "$work/show.log" ] && sed 's/^/  muzu: /' "$work/show.log" >&2; exit 1; }
 
-# Polls a command every 0.1 s for up to $1 seconds; true once it succeeds.
-wait_for() {
-  local tenths=$(($1 * 10)); shift
-  for _ in $(seq "$tenths"); do "$@" && return 0; sleep 0.1; done
-  return 1
-}
-
-# A server of our own: -displayfd picks a free display number and writes it once the server is ready.
-Xvfb -displayfd 3 -screen 0 "${screen_width}x${screen_height}x24" -nolisten tcp -noreset 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-wait_for 10 test -s "$work/display" || fail "Xvfb did not start"
-export DISPLAY=":$(head -n1 "$work/display")"
+start_xvfb "${screen_width}x${screen_height}" || fail "no X server"
 # Window managers create this atom; without it SDL leaves out the decoration hints this test reads.
 "$probe" atom _MOTIF_WM_HINTS
 
-# The show runs from a copy of its folder, as from an unpacked archive.
 [ -f "$show_dir/bigfont.lzw" ] || fail "the show's data is missing from $show_dir"
-mkdir "$work/show"
-cp -r "$show_dir"/. "$work/show/"
+copy_show "$show_dir"
 cp "$muzu" "$work/show/muzu"
 [ "$scenario" = song-end ] && cp "$song_end_module" "$work/show/plonkk.xm"
 mode_before=$(xdpyinfo | grep dimensions)
-
-cd "$work/show"
 if [ "$scenario" = song-end ] && command -v apitrace >/dev/null; then
-  launch=(apitrace trace --output "$work/gl.trace" ./muzu)
+  start_show apitrace trace --output "$work/gl.trace" ./muzu
 else
-  launch=(./muzu)
+  start_show
 fi
-SDL_AUDIODRIVER=dummy setsid "${launch[@]}" >"$work/show.log" 2>&1 &
-show_pid=$!
-cd "$work"
 
-top_window() { xwininfo -root -tree | awk -v name="\"$1\":" 'index($0, name) { print $1; exit }'; }
-has_window() { [ -n "$(top_window "$1")" ]; }
-running() { kill -0 "$show_pid" 2>/dev/null; }
 # Waits up to $1 seconds for the show to end and sets $code to its exit code.
 await_exit() {
   wait_for "$1" bash -c "! kill -0 $show_pid 2>/dev/null" || fail "the show did not end within $1 s"
@@ -60,30 +50,36 @@ await_exit() {
   wait "$show_pid" || code=$?
   show_pid=""
 }
-focus() { xdotool mousemove --window "$1" 20 20; xdotool windowfocus --sync "$1"; }
 
 # The question: Return presses Yes (the first button), Escape presses No (the last).
 wait_for 15 has_window "^_^" || fail "no message box asking \"fullscreen?\""
 box=$(top_window "^_^")
 focus "$box"
-if [ "$scenario" = fullscreen ]; then xdotool key Return; else xdotool key Escape; fi
+case "$scenario" in
+fullscreen) xdotool key Return ;;
+close) "$probe" close "$box" ;;
+*) xdotool key Escape ;;
+esac
 
 wait_for 15 has_window "$title" || fail "no window titled \"$title\""
 window=$(top_window "$title")
 geometry=$(xwininfo -id "$window" | awk '/Absolute upper-left X/ {x=$NF} /Absolute upper-left Y/ {y=$NF}
                                         /Width:/ {w=$NF} /Height:/ {h=$NF} END {print w "x" h "+" x "+" y}')
 decorations=$(xprop -id "$window" _MOTIF_WM_HINTS | awk -F', ' '{print $3}')
-sleep 1.5  # a few dozen frames
-running || fail "the show ended early"
-focus "$window"
-cursor_pixels=$("$probe" cursor)
-/usr/bin/import -window root "$work/screen.png"
-/usr/bin/convert "$work/screen.png" -crop "${geometry%%+*}+${geometry#*+}" +repage "$work/window.png"
+# Looks at the window after a few dozen frames: its screenshot, and the cursor over it.
+look() {
+  sleep 1.5
+  running || fail "the show ended early"
+  focus "$window"
+  cursor_pixels=$("$probe" cursor)
+  /usr/bin/import -window root "$work/screen.png"
+}
 # Brightest channel value (0..1) and mean of a region of the screenshot.
 region() { /usr/bin/convert "$work/screen.png" -crop "$1" +repage -format "%[fx:maxima] %[fx:mean]" info:; }
 
 case "$scenario" in
-windowed | close)
+windowed | close | signal)
+  look
   [ "$geometry" = "640x480+0+0" ] || fail "the window is $geometry, not 640x480 at the origin"
   [ "$decorations" = 0x1 ] || fail "the window asks for no frame (decorations $decorations)"
   xprop -id "$window" _NET_WM_STATE | grep -q _NET_WM_STATE_MAXIMIZED_HORZ || fail "the window is not to be maximised"
@@ -93,6 +89,7 @@ windowed | close)
   awk -v b="$brightest" 'BEGIN { exit !(b > 0.5) }' || fail "the window shows no picture"
   ;;
 fullscreen)
+  look
   [ "$geometry" = "${screen_width}x${screen_height}+0+0" ] || fail "the window is $geometry, not the whole screen"
   [ "$decorations" = 0x0 ] || fail "the fullscreen window asks for a frame (decorations $decorations)"
   [ "$cursor_pixels" -eq 0 ] || fail "the cursor shows over the fullscreen window ($cursor_pixels pixels)"
@@ -113,9 +110,15 @@ windowed | fullscreen)
   [ "$code" = 0 ] || fail "Esc ended the show with exit code $code, not 0"
   ;;
 close)
+  grep -q '^\^_^: fullscreen? \[No\]$' "$work/show.log" || fail "the closed box's safe answer was not reported"
   "$probe" close "$window"
   await_exit 10
   [ "$code" = 0 ] || fail "closing the window ended the show with exit code $code, not 0"
+  ;;
+signal)
+  kill -TERM "$show_pid"
+  await_exit 10
+  [ "$code" = 0 ] || fail "SIGTERM ended the show with exit code $code, not 0"
   ;;
 song-end)
   await_exit 40

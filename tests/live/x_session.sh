@@ -1,0 +1,47 @@
+# Sourced by the live end-to-end tests and the live benchmark: a private X server, the show started from a
+# copy of its folder in a session of its own, and finding, focusing and waiting for windows.
+# Sets: work (a temporary folder, removed at exit with the server and the show), DISPLAY, xvfb_pid, show_pid.
+
+work=$(mktemp -d)
+xvfb_pid="" show_pid=""
+end_session() {
+  [ -n "$show_pid" ] && kill -KILL -- "-$show_pid" 2>/dev/null || true
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+  rm -rf "$work"
+}
+trap end_session EXIT
+
+# Polls a command every 0.1 s for up to $1 seconds; true once it succeeds.
+wait_for() {
+  local tenths=$(($1 * 10)); shift
+  for _ in $(seq "$tenths"); do "$@" && return 0; sleep 0.1; done
+  return 1
+}
+
+# start_xvfb WIDTHxHEIGHT: -displayfd picks a free display number and writes it once the server is ready;
+# -noreset keeps atoms made by short-lived clients.
+start_xvfb() {
+  Xvfb -displayfd 3 -screen 0 "${1}x24" -nolisten tcp -noreset 3>"$work/display" 2>"$work/xvfb.log" &
+  xvfb_pid=$!
+  wait_for 10 test -s "$work/display" || { echo "Xvfb did not start" >&2; return 1; }
+  export DISPLAY=":$(head -n1 "$work/display")"
+}
+
+# The show runs from a copy of its folder in $work/show, as from an unpacked archive.
+copy_show() { mkdir -p "$work/show" && cp -r "$1"/. "$work/show/"; }
+
+# start_show [COMMAND...]: runs COMMAND (./muzu) in the copied folder in a session of its own, with SDL's
+# dummy sound driver; its output goes to $work/show.log.
+start_show() {
+  local command=("$@")
+  [ ${#command[@]} -gt 0 ] || command=(./muzu)
+  (cd "$work/show" && SDL_AUDIODRIVER=dummy exec setsid "${command[@]}" >"$work/show.log" 2>&1) &
+  show_pid=$!
+}
+
+# The id of the top-level window with this exact name (SDL's message box included), or nothing.
+top_window() { xwininfo -root -tree | awk -v name="\"$1\":" 'index($0, name) { print $1; exit }'; }
+has_window() { [ -n "$(top_window "$1")" ]; }
+# Without a window manager keyboard focus follows the pointer: move it in, then focus.
+focus() { xdotool mousemove --window "$1" 20 20; xdotool windowfocus --sync "$1"; }
+running() { kill -0 "$show_pid" 2>/dev/null; }
