@@ -114,6 +114,10 @@ bool CaptureSession::Finish() {
     if (picturesWritten)
         std::printf("  %llu pictures: %s ... %s\n", static_cast<unsigned long long>(picturesWritten),
                     FramePath(*firstPicture).c_str(), FramePath(*lastPicture).c_str());
+    if (framesPresented <= options.fromFrame && (options.writePng || video))
+        std::printf("  no pictures: the show presented %llu frames, none of them from frame %llu on\n",
+                    static_cast<unsigned long long>(framesPresented),
+                    static_cast<unsigned long long>(options.fromFrame));
     if (wav)
         std::printf("  sound: %s (%llu stereo frames at %d Hz)\n", wavPath.c_str(),
                     static_cast<unsigned long long>(wav->Frames()), offline::SampleRate);
