@@ -3,6 +3,8 @@
 
 #include <GL/gl.h>
 
+#include "tests/support/gl_context.h"
+
 namespace {
 
 std::vector<double> Doubles(GLenum name, int count) {
@@ -44,26 +46,45 @@ void SetStartupFogAndBlend() {
     glClearColor(0, 0, 0, 1);
 }
 
-unsigned int MakeQuadrantTexture() {
-    const unsigned char texels[16] = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 0, 255};
+void SetIdentityMatrices() {
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+}
+
+int CountPixels(const TestGLContext& gl, unsigned int colour) {
+    const std::vector<std::uint8_t> pixels = gl.TopDownPixels();
+    int count = 0;
+    for (std::size_t i = 0; i < pixels.size(); i += 4) {
+        const unsigned int p = static_cast<unsigned int>(pixels[i]) << 24 | pixels[i + 1] << 16 |
+                               pixels[i + 2] << 8 | pixels[i + 3];
+        count += p == colour;
+    }
+    return count;
+}
+
+namespace {
+
+GLuint MakeTexture(int width, int height, const unsigned char* texels) {
     GLuint name = 0;
     glGenTextures(1, &name);
     glBindTexture(GL_TEXTURE_2D, name);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 2, 2, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels);
     glBindTexture(GL_TEXTURE_2D, 0);
     return name;
 }
 
+}  // namespace
+
+unsigned int MakeQuadrantTexture() {
+    const unsigned char texels[16] = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 0, 255};
+    return MakeTexture(2, 2, texels);
+}
+
 unsigned int MakeSolidTexture(unsigned char r, unsigned char g, unsigned char b, unsigned char a) {
     const unsigned char texel[4] = {r, g, b, a};
-    GLuint name = 0;
-    glGenTextures(1, &name);
-    glBindTexture(GL_TEXTURE_2D, name);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, texel);
-    glBindTexture(GL_TEXTURE_2D, 0);
-    return name;
+    return MakeTexture(1, 1, texel);
 }

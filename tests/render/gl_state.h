@@ -10,6 +10,13 @@ using GLStateSnapshot = std::map<std::string, std::vector<double>>;
 
 GLStateSnapshot TakeGLStateSnapshot();
 
+// Both matrices set to the identity, model-view selected.
+void SetIdentityMatrices();
+
+// How many pixels of the context's colour buffer have the colour (as TestGLContext::PixelAt reports it).
+class TestGLContext;
+int CountPixels(const TestGLContext& gl, unsigned int colour);
+
 // What the drawing relies on from start-up: linear fog and blending by source alpha; an opaque black clear.
 void SetStartupFogAndBlend();
 

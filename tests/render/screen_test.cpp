@@ -7,6 +7,7 @@
 #include "assets/asset_set.h"
 #include "platform/platform.h"
 #include "render/screen.h"
+#include "show/scenes.h"
 #include "tests/render/gl_feedback.h"
 #include "tests/render/gl_state.h"
 #include "tests/support/gl_context.h"
@@ -47,38 +48,14 @@ protected:
         glDisable(GL_LIGHTING);
         glDisable(GL_FOG);
         glDisable(GL_CULL_FACE);
-        glMatrixMode(GL_PROJECTION);
-        glPushMatrix();
-        glLoadIdentity();
-        glMatrixMode(GL_MODELVIEW);
-        glPushMatrix();
-        glLoadIdentity();
+        PushIdentityMatrices();
         glColor4f(1, 0, 0, 1);
         glRectf(-1, -1, 0, 1);
-        glPopMatrix();
-        glMatrixMode(GL_PROJECTION);
-        glPopMatrix();
-        glMatrixMode(GL_MODELVIEW);
+        PopIdentityMatrices();
         glPopAttrib();
     }
 
-    int CountPixels(std::uint32_t colour) {
-        const std::vector<std::uint8_t> pixels = gl.TopDownPixels();
-        int count = 0;
-        for (std::size_t i = 0; i < pixels.size(); i += 4) {
-            const std::uint32_t p = static_cast<std::uint32_t>(pixels[i]) << 24 | pixels[i + 1] << 16 |
-                                    pixels[i + 2] << 8 | pixels[i + 3];
-            count += p == colour;
-        }
-        return count;
-    }
 
-    void SetIdentityMatrices() {
-        glMatrixMode(GL_PROJECTION);
-        glLoadIdentity();
-        glMatrixMode(GL_MODELVIEW);
-        glLoadIdentity();
-    }
 };
 
 }  // namespace
@@ -91,7 +68,7 @@ TEST_F(ScreenTest, FullscreenQuadWhitensEverythingAndRestoresTheState) {
     const GLStateSnapshot before = TakeGLStateSnapshot();
 
     DrawFullscreenQuad(1, 1, 1, 1);
-    EXPECT_EQ(CountPixels(White), gl.Width() * gl.Height());
+    EXPECT_EQ(CountPixels(gl, White), gl.Width() * gl.Height());
     EXPECT_EQ(TakeGLStateSnapshot(), before);
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }

@@ -19,12 +19,6 @@ protected:
 
     void SetUp() override { SetStartupFogAndBlend(); }
 
-    void SetIdentityMatrices() {
-        glMatrixMode(GL_PROJECTION);
-        glLoadIdentity();
-        glMatrixMode(GL_MODELVIEW);
-        glLoadIdentity();
-    }
 };
 
 }  // namespace

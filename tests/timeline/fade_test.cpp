@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "show/show_state.h"
+#include "tests/render/gl_state.h"
 #include "tests/timeline/timeline_fixture.h"
 
 namespace {
@@ -53,7 +54,7 @@ TEST_F(FadeTest, TunnelFogFadesInAndSettlesJustAbove80) {
 TEST_F(FadeTest, TunnelFrameWithNoTimePassedIsAllBlack) {
     RunFrame(3, 1, ticks);  // the first frame: FadeLevel 0
     EXPECT_EQ(FadeLevel, 0.0f);
-    EXPECT_EQ(CountPixels(0x000000FF), gl.Width() * gl.Height());
+    EXPECT_EQ(CountPixels(gl, Black), gl.Width() * gl.Height());
 }
 
 TEST_F(FadeTest, CaptionAfterTheTunnelFlashesAfresh) {

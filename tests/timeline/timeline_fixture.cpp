@@ -53,15 +53,4 @@ void TimelineTest::RunFrame(int order, int row, std::uint32_t ticks) {
     DrawScene(ChooseScene(SongPosition));
 }
 
-int TimelineTest::CountPixels(std::uint32_t colour) const {
-    const std::vector<std::uint8_t> pixels = gl.TopDownPixels();
-    int count = 0;
-    for (std::size_t i = 0; i < pixels.size(); i += 4) {
-        const std::uint32_t p = static_cast<std::uint32_t>(pixels[i]) << 24 | pixels[i + 1] << 16 |
-                                pixels[i + 2] << 8 | pixels[i + 3];
-        count += p == colour;
-    }
-    return count;
-}
-
-bool TimelineTest::AllWhite() const { return CountPixels(0xFFFFFFFF) == gl.Width() * gl.Height(); }
+bool TimelineTest::AllWhite() const { return CountPixels(gl, White) == gl.Width() * gl.Height(); }

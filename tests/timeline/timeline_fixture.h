@@ -23,6 +23,5 @@ protected:
     // with the clock at the given tick count.
     void RunFrame(int order, int row, std::uint32_t ticks);
 
-    int CountPixels(std::uint32_t colour) const;
     bool AllWhite() const;
 };

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "show/show_state.h"
+#include "tests/render/gl_state.h"
 #include "tests/timeline/timeline_fixture.h"
 
 namespace {
@@ -43,7 +44,9 @@ TEST_F(TitleTest, BeatsFallOnQualifyingRowsOncePerRow) {
     };
     for (const auto& f : frames) {
         EXPECT_EQ(TitleFrame(f.order, f.row), f.beat) << "order " << f.order << " row " << f.row;
-        if (!f.beat) EXPECT_EQ(CountPixels(0x000000FF) > 0, true) << "order " << f.order << " row " << f.row;
+        if (!f.beat) {
+            EXPECT_GT(CountPixels(gl, Black), 0) << "order " << f.order << " row " << f.row;
+        }
     }
 }
 

@@ -10,6 +10,7 @@
 #include "show/scenes.h"
 #include "show/show_state.h"
 #include "tests/render/gl_feedback.h"
+#include "tests/render/gl_state.h"
 #include "tests/timeline/timeline_fixture.h"
 
 namespace {
@@ -18,10 +19,7 @@ class TunnelSceneTest : public TimelineTest {
 protected:
     // Identity projection, model-view scaled by 0.05: world x and z map onto window x and depth.
     void SetScaledIdentity() {
-        glMatrixMode(GL_PROJECTION);
-        glLoadIdentity();
-        glMatrixMode(GL_MODELVIEW);
-        glLoadIdentity();
+        SetIdentityMatrices();
         glScalef(0.05f, 0.05f, 0.05f);
         glDisable(GL_CULL_FACE);
     }
