@@ -1,6 +1,7 @@
 // plonkk.xm as a file: both players load it cleanly, its structure walks to the end, songgen repeats it exactly.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 
