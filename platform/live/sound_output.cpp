@@ -1,6 +1,7 @@
 // Mixing the playing module in small chunks for the SDL audio device or, without one, on the wall clock.
 #include "platform/live/sound_output.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
