@@ -1,5 +1,6 @@
 // Texture upload and the asset set on a real GL context: parameters read back, the show's ten files loaded,
-// and each way a file can fail ending the load at its row with the loader's message and exit code 1.
+// and each way a file can fail ending the load at its row with the loader's message and exit code 1, also in the
+// whole show.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -11,6 +12,7 @@
 #include "assets/asset_set.h"
 #include "assets/lzw.h"
 #include "assets/texture.h"
+#include "platform/offline/offline.h"
 #include "tests/assets/code_stream.h"
 #include "tests/support/gl_context.h"
 #include "tools/zpk/lzw_pack.h"
@@ -209,6 +211,22 @@ TEST_F(AssetSetTest, EachFaultStopsTheLoadAtItsRowWithTheLoadersMessage) {
             testing::AllOf(testing::HasSubstr("[LoadLZWFile error] " + c.message + FatalLine),
                            testing::HasSubstr("uploaded: font tunnel 0 1 2 3 4\n")));
     }
+}
+
+TEST_F(AssetSetTest, TheShowStopsAtAMissingPictureBeforeAnythingIsDrawn) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    fs::remove("pics/logo.zpk");
+    EXPECT_EXIT(
+        {
+            offline::Configure({});
+            std::atexit(ReportUploads);
+            std::exit(offline::RunShow());
+        },
+        testing::ExitedWithCode(1),
+        testing::AllOf(
+            testing::HasSubstr("[LoadLZWFile error] Error: could not open pics\\logo.zpk, the file is missing or may "
+                               "not be read!" + FatalLine + " -> OK\n"),
+            testing::HasSubstr("uploaded: font tunnel 0 1 2 3 4\n")));
 }
 
 }  // namespace
