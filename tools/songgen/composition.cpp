@@ -151,7 +151,10 @@ void Drums(Score& s, Section section, bool buildUp) {
     // Accents: snare and stab on each, the crash on the two that push into the next downbeat.
     for (int row : kAccentRows) {
         Drum(s, row, kSnareCh, kSnare, 54);
-        if (row == 30 || row == 62) Drum(s, row, kCrashCh, kCrash, 38);
+        if (row == 30 || row == 62) {  // the crash takes the open hat's place
+            Drum(s, row, kCrashCh, kCrash, 38);
+            s.KeyOff(row, kHatCh);
+        }
     }
 }
 
@@ -179,7 +182,7 @@ void Riser(Score& s) {
 }
 
 void Lead(Score& s, const std::vector<Step>& melody, bool harmony) {
-    s.Phrase(kLeadCh, kLead, melody, 44);
+    s.Phrase(kLeadCh, kLead, melody, 50);
     if (harmony)
         s.Phrase(kEchoCh, kLead, melody, 28, ThirdBelow);
     else
