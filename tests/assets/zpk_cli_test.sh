@@ -32,6 +32,12 @@ expect 0 "check with the show's capacity" "$zpk" check "$work/logo.zpk" 262188
 contains "$work/out" "a 512 x 128 picture of 32 bits" "check report"
 expect 1 "check with too small a capacity" "$zpk" check "$work/logo.zpk" 262187
 
+# Unpacking makes room as it goes: 20 MB of zeros is far beyond the first try.
+head -c 20000000 /dev/zero >"$work/zeros.bin"
+expect 0 "pack of a long run" "$zpk" pack "$work/zeros.bin" "$work/zeros.zpk"
+expect 0 "unpack of a long run" "$zpk" unpack "$work/zeros.zpk" "$work/zeros.out"
+cmp -s "$work/zeros.bin" "$work/zeros.out" || { echo "FAIL: long run differs"; failures=$((failures + 1)); }
+
 head -c 1000 "$work/logo.zpk" >"$work/cut.zpk"
 expect 1 "check of damaged data" "$zpk" check "$work/cut.zpk"
 contains "$work/out" "the data ends before its end code" "damaged report"

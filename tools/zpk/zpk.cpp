@@ -51,11 +51,13 @@ bool FitsInput(std::size_t packedLength) { return packedLength + 1 <= PackedInpu
 
 // Unpacks as the show does after reading a file; a growing capacity when none is given.
 PackedLoad Unpack(const std::vector<std::uint8_t>& packed, std::int32_t capacity) {
+    const bool growing = capacity == 0;
+    std::int32_t tried = growing ? 1 << 22 : capacity;
     InitLZWTables();
-    PackedLoad load = ExpandPackedBytes(packed.data(), packed.size(), capacity ? capacity : 1 << 22);
-    while (!capacity && load.fault == PackedDamaged && load.expansion == LZWOutputFull && capacity < (1 << 30)) {
-        capacity = capacity ? capacity * 2 : 1 << 23;
-        load = ExpandPackedBytes(packed.data(), packed.size(), capacity);
+    PackedLoad load = ExpandPackedBytes(packed.data(), packed.size(), tried);
+    while (growing && load.fault == PackedDamaged && load.expansion == LZWOutputFull && tried < (1 << 30)) {
+        tried *= 2;
+        load = ExpandPackedBytes(packed.data(), packed.size(), tried);
     }
     FreeLZWTables();
     return load;
