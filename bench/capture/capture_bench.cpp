@@ -24,6 +24,7 @@ struct Outcome {
     int exitCode = -1;
     double wallSeconds = 0;
     long peakKilobytes = 0;
+    double cpuSeconds = 0;  // user and system time of the capture and of what it started
     std::string output;
 };
 
@@ -50,6 +51,8 @@ Outcome RunCapture(const std::vector<std::string>& arguments, const std::string&
     outcome.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     outcome.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     outcome.peakKilobytes = usage.ru_maxrss;
+    outcome.cpuSeconds = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+                         static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
     std::ifstream output(outputFile);
     std::ostringstream text;
     text << output.rdbuf();
@@ -87,7 +90,8 @@ int main() {
         {"pictures, no video", {"--no-video"}, 2.0},
         {"pictures and video", {}, 0.0},
     };
-    std::printf("%-24s %10s %10s %12s %12s %10s\n", "capture", "show s", "wall s", "x real time", "first frame", "peak MiB");
+    std::printf("%-24s %8s %8s %8s %12s %12s %10s\n", "capture", "show s", "wall s", "CPU s", "x real time",
+                "first frame", "peak MiB");
     for (const Setup& setup : setups) {
         std::filesystem::remove_all(work / "out");
         std::vector<std::string> arguments = {MUZU_CAPTURE, "--out", (work / "out").string()};
@@ -96,14 +100,15 @@ int main() {
         const double showSeconds = Number(run.output, R"(\(([0-9.]+) s of show\))");
         const double firstFrameMs = Number(run.output, R"(first frame after ([0-9]+) ms)") + help.wallSeconds * 1000.0;
         const double speed = showSeconds / run.wallSeconds;
-        std::printf("%-24s %10.2f %10.2f %11.1fx %9.0f ms %10.1f", setup.name, showSeconds, run.wallSeconds, speed,
-                    firstFrameMs, run.peakKilobytes / 1024.0);
+        std::printf("%-24s %8.2f %8.2f %8.2f %11.1fx %9.0f ms %10.1f", setup.name, showSeconds, run.wallSeconds,
+                    run.cpuSeconds, speed, firstFrameMs, run.peakKilobytes / 1024.0);
         if (setup.target > 0) std::printf("   (target %.0fx: %s)", setup.target, speed >= setup.target ? "met" : "missed");
         if (run.exitCode != 1) std::printf("   exit code %d, not the song's end", run.exitCode);
         std::printf("\n");
     }
     std::printf("first frame: from starting the process (%.0f ms of it before main); target 300 ms\n",
                 help.wallSeconds * 1000.0);
+    std::printf("peak MiB: the largest resident size of the capture or of a program it started (ffmpeg)\n");
     std::filesystem::remove_all(work);
     return 0;
 }
