@@ -137,8 +137,10 @@ TEST(LiveSound, FreeingThePlayingModuleTakesItAwayFromTheMixerFirst) {
 struct ExitTimeSong {
     SndModule handle = nullptr;
     ~ExitTimeSong() {
+        // A module can only be played while the output runs.
+        const bool outputStopped = !SndPlayModule(handle);
         SndFreeModule(handle);
-        std::fprintf(stderr, "module freed at exit\n");
+        std::fprintf(stderr, outputStopped ? "module freed after the output stopped\n" : "output still running\n");
     }
 };
 
@@ -156,10 +158,10 @@ TEST(LiveSoundDeathTest, ExitingWhileTheSongPlaysStopsTheOutputBeforeTheModuleIs
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     UseAudioDriver("dummy");
     // The song's end closes the sound first; a window closed by the system never does.
-    EXPECT_EXIT(PlayThenExit(true), ::testing::ExitedWithCode(1), "module freed at exit");
-    EXPECT_EXIT(PlayThenExit(false), ::testing::ExitedWithCode(1), "module freed at exit");
+    EXPECT_EXIT(PlayThenExit(true), ::testing::ExitedWithCode(1), "module freed after the output stopped");
+    EXPECT_EXIT(PlayThenExit(false), ::testing::ExitedWithCode(1), "module freed after the output stopped");
     UseAudioDriver("no-such-driver");
-    EXPECT_EXIT(PlayThenExit(false), ::testing::ExitedWithCode(1), "module freed at exit");
+    EXPECT_EXIT(PlayThenExit(false), ::testing::ExitedWithCode(1), "module freed after the output stopped");
 }
 
 }  // namespace
