@@ -22,6 +22,7 @@ struct RowStart {
 std::vector<RowStart> RenderRowStarts(const std::vector<std::uint8_t>& file, int chunkFrames);
 
 // Renders the whole song to mono (left + right) / 2 at kRenderRate with only the given channels audible
-// (all of them when the list is empty); stereo gives the interleaved output instead.
+// (all of them when the list is empty).
 std::vector<float> RenderMono(const std::vector<std::uint8_t>& file, const std::vector<int>& audibleChannels = {});
+// Renders the whole song as interleaved left/right frames at kRenderRate.
 std::vector<float> RenderStereo(const std::vector<std::uint8_t>& file);

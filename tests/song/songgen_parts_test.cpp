@@ -1,0 +1,36 @@
+// songgen's building blocks: the polynomial sine, seamless tone loops, note names.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <stdexcept>
+
+#include "tools/songgen/dsp.h"
+#include "tools/songgen/score.h"
+
+namespace {
+
+TEST(SonggenDsp, SineFollowsTheLibraryWithinOneBillionth) {
+    for (int i = -3000; i <= 3000; ++i) {
+        const double turns = i / 997.0;
+        ASSERT_NEAR(dsp::Sine(turns), std::sin(turns * 6.283185307179586), 1e-9) << turns;
+    }
+}
+
+TEST(SonggenDsp, ToneLoopsRepeatExactlySoTheyLoopWithoutAClick) {
+    const std::vector<double> twoPeriods = dsp::Additive(512, 2, 24, [](int k) { return 1.0 / k; });
+    for (int i = 0; i < 256; ++i) ASSERT_EQ(twoPeriods[i], twoPeriods[i + 256]) << i;
+    EXPECT_EQ(dsp::ToPcm16(twoPeriods).size(), 512u);
+}
+
+TEST(SonggenDsp, PcmPeakIsTheAskedShareOfFullScale) {
+    const std::vector<std::int16_t> pcm = dsp::ToPcm16({0.0, -2.0, 1.0}, 0.5);
+    EXPECT_EQ(pcm, (std::vector<std::int16_t>{0, -16384, 8192}));
+}
+
+TEST(SonggenScore, NoteNamesUseScientificOctaves) {
+    const std::vector<std::pair<const char*, int>> cases = {{"C-0", 1}, {"C-4", 49}, {"A-4", 58}, {"C#5", 62}, {"B-7", 96}};
+    for (const auto& [name, number] : cases) EXPECT_EQ(NoteByName(name), number) << name;
+    for (const char* bad : {"H-4", "A-8", "A4", "Ab4", ""}) EXPECT_THROW(NoteByName(bad), std::invalid_argument) << bad;
+}
+
+}  // namespace
