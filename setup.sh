@@ -11,7 +11,7 @@ run_packages=(
 )
 test_packages=(
   xvfb xdotool x11-utils imagemagick sox libsox-fmt-all
-  libxmp-dev clang libclang-rt-14-dev ncompress ffmpeg
+  libxmp-dev clang libclang-rt-14-dev ncompress ffmpeg apitrace
 )
 
 packages=("${run_packages[@]}")
