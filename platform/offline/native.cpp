@@ -25,7 +25,7 @@ void PollEvents(MessageQueue& queue) {
     HWND window = MainWindow();
     if (!window) return;
     const auto due = [&](const std::optional<std::uint64_t>& after, bool& posted) {
-        if (posted || !after || state.framesPresented < *after) return false;
+        if (posted || !after || state.framesPresented - state.framesAtConfigure < *after) return false;
         posted = true;
         return true;
     };

@@ -49,9 +49,9 @@ struct Settings {
     // Answers to message boxes in the order they are asked (IDYES, IDNO, IDOK); once used up, a yes/no
     // question gets No and any other box OK.
     std::vector<int> answers;
-    // An Esc key press (WM_KEYDOWN of VK_ESCAPE) once this many frames have been presented.
+    // An Esc key press (WM_KEYDOWN of VK_ESCAPE) once this many frames have been presented since Configure.
     std::optional<std::uint64_t> escapeAfterFrames;
-    // The window closed through the system (WM_CLOSE) once this many frames have been presented.
+    // The window closed through the system (WM_CLOSE) once this many frames have been presented since Configure.
     std::optional<std::uint64_t> closeAfterFrames;
     // Makes ChoosePixelFormat or SetPixelFormat fail, to exercise the show's failure path.
     bool failChoosePixelFormat = false;
@@ -63,7 +63,7 @@ struct Settings {
 // Asks for the window to be closed through the system (WM_CLOSE) at the next message; safe in a signal handler.
 void RequestClose();
 
-// Replaces the settings; call before RunShow.
+// Replaces the settings and starts their script afresh; call before RunShow.
 void Configure(Settings settings);
 
 // The instance handle the show is started with.

@@ -10,7 +10,14 @@ State& CurrentState() {
     return *state;
 }
 
-void Configure(Settings settings) { CurrentState().settings = std::move(settings); }
+void Configure(Settings settings) {
+    State& state = CurrentState();
+    state.settings = std::move(settings);
+    state.framesAtConfigure = state.framesPresented;
+    state.answersUsed = 0;
+    state.escapePosted = false;
+    state.closePosted = false;
+}
 
 HINSTANCE ShowInstance() { return reinterpret_cast<HINSTANCE>(&CurrentState()); }
 

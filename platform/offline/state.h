@@ -12,6 +12,7 @@ struct State {
     Settings settings;
     std::uint64_t clockMs = 0;  // virtual time since start; advances only while the show waits
     std::uint64_t framesPresented = 0;
+    std::uint64_t framesAtConfigure = 0;  // the scripted input counts frames from here
     std::size_t answersUsed = 0;
     bool escapePosted = false;
     bool closePosted = false;
