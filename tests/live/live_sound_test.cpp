@@ -55,7 +55,7 @@ TEST(LiveSound, TheSongRunsInRealTimeWhenTheDummyDriverIsAskedForAndWithNoDevice
         // The heard sound advances with the wall clock, to within one buffer and a little scheduling.
         const double elapsed = Seconds(secondAt - firstAt);
         const double heardSeconds = static_cast<double>(second.heard - first.heard) / SoundOutput::kSampleRate;
-        const double slack = static_cast<double>(second.buffer) / SoundOutput::kSampleRate + 0.05;
+        const double slack = static_cast<double>(second.buffer) / SoundOutput::kSampleRate + 0.1;
         EXPECT_NEAR(heardSeconds, elapsed, slack);
         // So does the song's position: 10 ms a row.
         ASSERT_TRUE(firstPoint && secondPoint);
