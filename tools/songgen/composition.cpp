@@ -230,8 +230,8 @@ xm::Pattern Order(int order) {
         case Section::RingOut:
             // The last chord dies away: levels fall, then every held note is released.
             for (int channel : {kBassCh, kPadCh, kPadCh + 1, kPadCh + 2, kLeadCh, kEchoCh}) {
-                for (int row = 0; row < 12; ++row) s.VolumeColumn(row, channel, 0x61);  // down 1 per tick
-                s.KeyOff(12, channel);
+                for (int row = 0; row < 24; row += 2) s.VolumeColumn(row, channel, 0x61);  // down 1 per tick
+                s.KeyOff(24, channel);
             }
             break;
         default:
