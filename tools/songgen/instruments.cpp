@@ -18,17 +18,24 @@ void FadeTail(std::vector<double>& s) {
     for (int i = 0; i < fade; ++i) s[s.size() - 1 - i] *= static_cast<double>(i) / fade;
 }
 
-xm::Instrument OneShot(const std::string& name, std::vector<double> signal) {
-    FadeTail(signal);
+// A sample recorded at 44.1 kHz that sounds at that rate on C-4, played through to its end or looped whole.
+xm::Instrument AtDrumRate(const std::string& name, const std::vector<double>& signal, xm::Loop loop) {
     xm::Sample s;
     s.name = name;
     s.frames = dsp::ToPcm16(signal);
     s.relativeNote = 29;  // with finetune -28, C-4 reads 44100 frames per second
     s.finetune = -28;
+    s.loop = loop;
+    s.loopLength = loop == xm::Loop::None ? 0 : static_cast<std::uint32_t>(s.frames.size());
     xm::Instrument in;
     in.name = name;
     in.samples.push_back(s);
     return in;
+}
+
+xm::Instrument OneShot(const std::string& name, std::vector<double> signal) {
+    FadeTail(signal);
+    return AtDrumRate(name, signal, xm::Loop::None);
 }
 
 // A loop with 256 frames per period of its fundamental sounds at concert pitch (C-4 = 261.6 Hz).
@@ -195,14 +202,11 @@ std::vector<xm::Instrument> SongInstruments() {
         Tone("lead", LeadLoop(), Env({{0, 64}, {8, 54}, {80, 46}}, 2), 1400),
         Tone("bell", BellLoop(), Env({{0, 64}, {3, 40}, {20, 12}, {60, 0}}), 0),
         Tone("stab", PowerChord(), Env({{0, 64}, {4, 42}, {16, 14}, {34, 0}}), 0),
-        OneShot("riser", Riser()),
+        AtDrumRate("riser", Riser(), xm::Loop::Forward),  // noise: any stretch of it loops seamlessly
     };
     xm::Instrument& lead = all[kLead - 1];
     lead.vibratoSweep = 40;  // vibrato grows in on held notes
     lead.vibratoDepth = 4;
     lead.vibratoRate = 10;
-    xm::Sample& riser = all[kRiser - 1].samples[0];
-    riser.loop = xm::Loop::Forward;
-    riser.loopLength = static_cast<std::uint32_t>(riser.frames.size());
     return all;
 }
