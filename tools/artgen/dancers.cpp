@@ -37,9 +37,11 @@ Mask Limb(Point a, Point b, Point c, float r1, float r2, float r3) {
     return mask;
 }
 
+// An outlined, cel-shaded part: shadow away from the light (top left), a thin light rim towards it.
 void DrawPart(Canvas& canvas, const Mask& mask, Colour base, Colour shadow) {
     canvas.Fill(Dilate(mask, Outline), palette::Ink);
     canvas.Shaded(mask, base, shadow, -9, -7);
+    canvas.Fill(Without(mask, Shifted(mask, 4, 4)), palette::White, 0.35f);
 }
 
 void DrawArm(Canvas& canvas, Point shoulder, Point elbow, Point hand, const Outfit& outfit) {
