@@ -146,7 +146,8 @@ TEST_F(TunnelSceneTest, SmallUptimesGetThePlainFormulas) {
 
 TEST_F(TunnelSceneTest, MotionStaysSmoothAfterThirtyDaysOfUptime) {
     // 10 units and 10 degrees per second: each 20 ms frame moves 0.2 units along -z and turns 0.2 degrees.
-    const std::uint32_t start = 30u * 24 * 3600 * 1000;
+    // 30 days less 100 ms: the frames straddle a point where the reduced phase starts again from 0.
+    const std::uint32_t start = 30u * 24 * 3600 * 1000 - 100;
     double lastZ = 0, lastSpin = 0;
     for (int frame = 0; frame < 12; ++frame) {
         const std::uint32_t ticks = start + 20u * frame;
@@ -158,7 +159,7 @@ TEST_F(TunnelSceneTest, MotionStaysSmoothAfterThirtyDaysOfUptime) {
         EXPECT_NEAR(std::fmod(std::fmod(z, 20.0) + 20.0, 20.0),
                     std::fmod(20.0 - std::fmod(ticks * 0.01, 20.0), 20.0), 0.01) << "frame " << frame;
         if (frame > 0) {
-            const double step = std::fmod(lastZ - z + 20.0, 20.0);
+            const double step = std::fmod(std::fmod(lastZ - z, 20.0) + 20.0, 20.0);
             EXPECT_NEAR(step, 0.2, 0.005) << "frame " << frame;
             EXPECT_NEAR(DegreesApart(spin, lastSpin), 0.2, 0.01) << "frame " << frame;
         }
