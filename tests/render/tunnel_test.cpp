@@ -83,7 +83,8 @@ TEST_F(TunnelTest, BillboardCornersAndTextureCoordinates) {
         AsQuads(CapturePolygons([] { DrawBillboard(2, 0.25f, -0.5f, 0.5f, 0.25f); }));
     ASSERT_EQ(quads.size(), 1u);
     // (x + h, y + h), (x - h, y + h), (x - h, y - h), (x + h, y - h) with s, t (1, 0), (0, 0), (0, 1), (1, 1).
-    const float corners[4][4] = {{0.5f, -0.25f, 1, 0}, {0.0f, -0.25f, 0, 0}, {0.0f, -0.75f, 0, 1}, {0.5f, -0.75f, 1, 1}};
+    const float corners[4][4] = {
+        {0.5f, -0.25f, 1, 0}, {0.0f, -0.25f, 0, 0}, {0.0f, -0.75f, 0, 1}, {0.5f, -0.75f, 1, 1}};
     for (int v = 0; v < 4; ++v) {
         EXPECT_NEAR(quads[0][v].x, (corners[v][0] + 1) * 320, 0.01f) << "corner " << v;
         EXPECT_NEAR(quads[0][v].y, (corners[v][1] + 1) * 240, 0.01f) << "corner " << v;

@@ -137,7 +137,8 @@ struct SceneChecker {
         }
         // Continuous motion: 10 units per second along -z, so 0.2 per frame (the rings repeat every 20).
         if (previousWasTunnel) {
-            const double step = std::fmod(std::fmod(static_cast<double>(previousCamZ) - Camera.eye.z, 20.0) + 20.0, 20.0);
+            const double travelled = std::fmod(static_cast<double>(previousCamZ) - Camera.eye.z, 20.0);
+            const double step = std::fmod(travelled + 20.0, 20.0);
             Expect(std::fabs(step - 0.2) < 0.01, "tunnel motion", frame, "step " + Value(step));
             if (!strobe && inScene >= 500)
                 Expect(ChangedFraction(frame, previousPixels.data()) > 0.05, "tunnel moving", frame);
