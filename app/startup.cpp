@@ -1,4 +1,4 @@
-// Start-up: the fixed GL state, the pictures, the sound system, the meshes, the camera's start values, the song, then the gate.
+// Start-up: the fixed GL state, the pictures, the sound, the meshes, the camera's start values, the song, the gate.
 #include "app/app.h"
 #include "assets/asset_set.h"
 #include "assets/lzw.h"
