@@ -16,6 +16,7 @@
 #include <libopenmpt/libopenmpt.hpp>
 
 #include "app/app.h"
+#include "mesh/mesh.h"
 #include "platform/offline/offline.h"
 #include "render/camera.h"
 #include "show/show_state.h"
@@ -78,6 +79,10 @@ struct SceneChecker {
         if (frame.index == 0) {
             const double black = BlackFraction(frame, all);
             Expect(black == 1.0, "first frame black", frame, Value(black));
+            // Start-up built the two meshes; they are held, not drawn.
+            Expect(CubeMesh && CubeMesh->vertexCount == 8 && CubeMesh->faceCount == 6 && SphereMesh &&
+                       SphereMesh->vertexCount == 842 && SphereMesh->faceCount == 1680,
+                   "meshes built", frame);
         }
         if (scene == 0 && ms >= 1400 && ms <= 1700) {
             // sin(elapsed) near 1: the picture fully in, in the middle of white.
@@ -224,7 +229,7 @@ std::uint64_t FrameOfOrder(int order) {
     return static_cast<std::uint64_t>(module.set_position_order_row(order, 0) * 1000.0 / offline::FramePeriodMs);
 }
 
-const std::set<std::string> UpToTheTunnel = {"first frame black", "intro picture", "intro hidden", "title beat",
+const std::set<std::string> UpToTheTunnel = {"first frame black", "meshes built", "intro picture", "intro hidden", "title beat",
                                              "pictures", "picture pattern", "tunnel from black", "tunnel motion",
                                              "tunnel moving", "tunnel textured", "no jitter before order 5"};
 
