@@ -229,9 +229,10 @@ std::uint64_t FrameOfOrder(int order) {
     return static_cast<std::uint64_t>(module.set_position_order_row(order, 0) * 1000.0 / offline::FramePeriodMs);
 }
 
-const std::set<std::string> UpToTheTunnel = {"first frame black", "meshes built", "intro picture", "intro hidden", "title beat",
-                                             "pictures", "picture pattern", "tunnel from black", "tunnel motion",
-                                             "tunnel moving", "tunnel textured", "no jitter before order 5"};
+const std::set<std::string> UpToTheTunnel = {
+    "first frame black", "meshes built",      "intro picture", "intro hidden",  "title beat",
+    "pictures",          "picture pattern",   "tunnel from black", "tunnel motion", "tunnel moving",
+    "tunnel textured",   "no jitter before order 5"};
 
 }  // namespace
 
