@@ -12,7 +12,8 @@ namespace {
 
 unsigned U16At(const std::vector<std::uint8_t>& b, std::size_t at) { return b[at] | b[at + 1] << 8; }
 
-// Two instruments (an 8-bit looped one with an envelope, a 16-bit one), an empty and a busy pattern.
+// Three instruments (one without samples, an 8-bit looped one with an envelope, a 16-bit one), an empty and a
+// busy pattern.
 xm::Module Small() {
     xm::Module m;
     m.name = "writer test";
@@ -37,11 +38,13 @@ xm::Module Small() {
     s16.loopStart = 2;
     s16.loopLength = 2;
     wide.samples.push_back(s16);
-    m.instruments = {square, wide};
+    xm::Instrument silent;
+    silent.name = "silent";
+    m.instruments = {silent, square, wide};
     m.patterns.push_back(xm::MakePattern(16, m.channels));
     xm::Pattern busy = xm::MakePattern(64, m.channels);
-    busy.At(0, 0, 3) = {xm::Note(4, 0), 1, xm::SetVolume(40), 0x0C, 0x20};  // every field: stored plainly
-    busy.At(1, 1, 3) = {xm::Note(4, 9), 2, 0, 0, 0};
+    busy.At(0, 0, 3) = {xm::Note(4, 0), 2, xm::SetVolume(40), 0x0C, 0x20};  // every field: stored plainly
+    busy.At(1, 1, 3) = {xm::Note(4, 9), 3, 0, 0, 0};
     busy.At(8, 2, 3) = {xm::kKeyOff, 0, 0, 0, 0};
     m.patterns.push_back(busy);
     m.orders = {1, 0, 1};
@@ -55,7 +58,7 @@ TEST(XmWriter, WritesAChainThatWalksToItsEndAndLoadsCleanly) {
     EXPECT_EQ(walk.end, file.size());
     EXPECT_EQ(walk.orders, (std::vector<int>{1, 0, 1}));
     EXPECT_EQ(walk.patternRows, (std::vector<int>{16, 64}));
-    EXPECT_EQ(walk.instruments, 2);
+    EXPECT_EQ(walk.instruments, 3);
     EXPECT_EQ(walk.samples, 2);
     EXPECT_EQ(walk.notes, 3);
     EXPECT_EQ(OpenmptLoadLog(file), "");
@@ -74,8 +77,10 @@ TEST(XmWriter, HeaderCountsPatternsAndEmptyPatternsHaveNoData) {
     // The busy pattern's first cell has every field, so it is stored as five plain bytes.
     const std::size_t cells = 336 + 9 + 9;
     EXPECT_EQ(std::vector<std::uint8_t>(file.begin() + cells, file.begin() + cells + 5),
-              (std::vector<std::uint8_t>{49, 1, 0x10 + 40, 0x0C, 0x20}));
+              (std::vector<std::uint8_t>{49, 2, 0x10 + 40, 0x0C, 0x20}));
     EXPECT_EQ(file[cells + 5], 0x80) << "an empty cell is one flag byte";
+    const std::size_t firstInstrument = cells + U16At(file, 336 + 9 + 7);
+    EXPECT_EQ(U16At(file, firstInstrument), 29u) << "an instrument without samples has the short header";
 }
 
 TEST(XmWriter, SampleDataIsDeltaCodedWithWrapInItsWordSize) {
@@ -103,14 +108,14 @@ TEST(XmWriter, RefusesWhatTheFormatCannotHold) {
         {"order past the patterns", [](xm::Module& m) { m.orders.push_back(2); }},
         {"restart past the orders", [](xm::Module& m) { m.restart = 3; }},
         {"cells missing", [](xm::Module& m) { m.patterns[0].cells.pop_back(); }},
-        {"missing instrument", [](xm::Module& m) { m.patterns[1].At(2, 0, 3).instrument = 3; }},
+        {"missing instrument", [](xm::Module& m) { m.patterns[1].At(2, 0, 3).instrument = 4; }},
         {"note above key-off", [](xm::Module& m) { m.patterns[1].At(2, 0, 3).note = 98; }},
-        {"8-bit value out of range", [](xm::Module& m) { m.instruments[0].samples[0].frames[0] = 128; }},
-        {"loop past the end", [](xm::Module& m) { m.instruments[0].samples[0].loopLength = 7; }},
-        {"envelope ticks not rising", [](xm::Module& m) { m.instruments[0].volumeEnvelope.points[1].tick = 0; }},
-        {"envelope value above 64", [](xm::Module& m) { m.instruments[0].volumeEnvelope.points[0].value = 65; }},
-        {"sustain not a point", [](xm::Module& m) { m.instruments[0].volumeEnvelope.sustain = 3; }},
-        {"note mapped to a missing sample", [](xm::Module& m) { m.instruments[1].noteToSample[48] = 1; }},
+        {"8-bit value out of range", [](xm::Module& m) { m.instruments[1].samples[0].frames[0] = 128; }},
+        {"loop past the end", [](xm::Module& m) { m.instruments[1].samples[0].loopLength = 7; }},
+        {"envelope ticks not rising", [](xm::Module& m) { m.instruments[1].volumeEnvelope.points[1].tick = 0; }},
+        {"envelope value above 64", [](xm::Module& m) { m.instruments[1].volumeEnvelope.points[0].value = 65; }},
+        {"sustain not a point", [](xm::Module& m) { m.instruments[1].volumeEnvelope.sustain = 3; }},
+        {"note mapped to a missing sample", [](xm::Module& m) { m.instruments[2].noteToSample[48] = 1; }},
         {"name too long", [](xm::Module& m) { m.name = "a module name that is too long"; }},
     };
     for (const auto& [what, change] : cases) {
