@@ -7,8 +7,6 @@
 #include <cstdio>
 
 #include "app/app.h"
-#include "assets/asset_set.h"
-#include "assets/lzw.h"
 #include "show/scenes.h"
 #include "tests/support/gl_context.h"
 
@@ -18,18 +16,8 @@ TestGLContext* Context() {
     static TestGLContext* context = [] {
         auto* made = new TestGLContext(640, 480);
         if (chdir(MUZU_SHOW_DIR) != 0) std::perror(MUZU_SHOW_DIR);
-        // The global state start-up sets, then the pictures.
-        glShadeModel(GL_SMOOTH);
-        glEnable(GL_DEPTH_TEST);
-        glEnable(GL_CULL_FACE);
-        glEnable(GL_BLEND);
-        glEnable(GL_FOG);
-        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-        glFogi(GL_FOG_MODE, GL_LINEAR);
-        InitLZWTables();
-        LoadFont();
-        LoadPictures();
-        FreeLZWTables();
+        // Start-up as the show runs it: the global GL state, the pictures, the meshes, the camera, the song.
+        InitShow();
         return made;
     }();
     return context;
