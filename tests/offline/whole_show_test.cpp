@@ -29,10 +29,14 @@ struct RunRecord {
 RunRecord* Record = nullptr;
 
 void ReportAtExit() {
-    std::fprintf(stderr, "presented %llu, sound %llu, last presented %d,%d, ended reading %d,%d, ticks%s, screens%s\n",
+    HDC screen = GetDC(nullptr);
+    std::fprintf(stderr,
+                 "presented %llu, sound %llu, last presented %d,%d, ended reading %d,%d, ticks%s, screens%s, "
+                 "display at exit %dx%d\n",
                  static_cast<unsigned long long>(offline::FramesPresented()),
                  static_cast<unsigned long long>(Record->soundFrames), Record->lastPresentedOrder,
-                 Record->lastPresentedRow, SongOrder, SongRow, Record->ticks.c_str(), Record->screens.c_str());
+                 Record->lastPresentedRow, SongOrder, SongRow, Record->ticks.c_str(), Record->screens.c_str(),
+                 GetDeviceCaps(screen, HORZRES), GetDeviceCaps(screen, VERTRES));
 }
 
 // Runs the show in the fixture folder; the settings' sinks are replaced by the recording ones.
@@ -92,11 +96,11 @@ TEST_F(WholeShowTest, TheFixtureSongEndsTheShowOnThePredictedFrame) {
     ASSERT_EQ(endFrame, 254u);  // order 7, row 62 begins at 5.10 s
     const std::string report = ExpectedReport(endFrame, "7,60", "7,62");
     EXPECT_EXIT(RunRecorded(offline::Settings{}), ::testing::ExitedWithCode(1),
-                report + " 1024x768x32 buffer 640x480 cursor\n");
+                report + " 1024x768x32 buffer 640x480 cursor, display at exit 1024x768\n");
     offline::Settings fullscreen;
     fullscreen.answers = {IDYES};
     EXPECT_EXIT(RunRecorded(fullscreen), ::testing::ExitedWithCode(1),
-                report + " 640x480x32 buffer 640x480 no-cursor\n");
+                report + " 640x480x32 buffer 640x480 no-cursor, display at exit 1024x768\n");
 }
 
 TEST_F(WholeShowTest, EscapeAfterNFramesEndsWithExitCodeZero) {
@@ -108,6 +112,13 @@ TEST_F(WholeShowTest, EscapeAfterNFramesEndsWithExitCodeZero) {
                     ExpectedReport(frames, last, frames ? last : "0,0"))
             << frames << " frames";
     }
+    // Fullscreen, Esc leaves the desktop's display mode behind as well.
+    offline::Settings fullscreen;
+    fullscreen.answers = {IDYES};
+    fullscreen.escapeAfterFrames = 3;
+    EXPECT_EXIT(RunRecorded(fullscreen), ::testing::ExitedWithCode(0),
+                ExpectedReport(3, PositionOfFrame(2), PositionOfFrame(2)) +
+                    " 640x480x32 buffer 640x480 no-cursor, display at exit 1024x768\n");
 }
 
 TEST_F(WholeShowTest, ClosingTheWindowAfterNFramesEndsWithExitCodeZero) {
