@@ -15,7 +15,11 @@ TestGLContext::TestGLContext(int w, int h)
     glViewport(0, 0, width, height);
 }
 
-TestGLContext::~TestGLContext() { OSMesaDestroyContext(context); }
+TestGLContext::~TestGLContext() {
+    // Destroying a context with drawing still queued can crash inside OSMesa.
+    glFinish();
+    OSMesaDestroyContext(context);
+}
 
 std::uint32_t TestGLContext::PixelAt(int x, int y) const {
     glFinish();
