@@ -1,4 +1,4 @@
-// Writes the small test modules other tests play: fast.xm, 9 orders of one 64-row pattern at 10 ms per row.
+// Writes the small test modules other tests play: fast.xm (10 ms rows) and song_end.xm (60 ms rows).
 #include <cstdint>
 #include <cstdio>
 #include <exception>
@@ -42,6 +42,31 @@ xm::Module Fast() {
     return m;
 }
 
+// Order 7, row 62 after 4.1 s, with 60 ms rows: frames 20 ms apart cannot step over it live, as they can
+// over fast.xm's 10 ms rows.
+xm::Module SongEnd() {
+    xm::Module m;
+    m.name = "muzu song end";
+    m.channels = 2;
+    m.speed = 3;
+    m.bpm = 125;  // 20 ms ticks, three to a row
+    xm::Instrument beep;
+    beep.name = "beep";
+    xm::Sample square;
+    square.name = "square";
+    for (int i = 0; i < 400; ++i) square.frames.push_back(static_cast<std::int16_t>((i / 50) % 2 ? 6000 : -6000));
+    beep.samples.push_back(square);
+    m.instruments.push_back(beep);
+    // Orders 0 to 6 pass quickly through a one-row pattern; order 7 plays the 64-row one.
+    xm::Pattern shortPattern = xm::MakePattern(1, m.channels);
+    shortPattern.At(0, 0, m.channels) = {xm::Note(4, 0), 1, xm::SetVolume(48), 0, 0};
+    xm::Pattern longPattern = xm::MakePattern(64, m.channels);
+    for (int row = 0; row < 64; row += 8) longPattern.At(row, 0, m.channels) = {xm::Note(4, 7), 1, xm::SetVolume(48), 0, 0};
+    m.patterns = {shortPattern, longPattern};
+    m.orders = {0, 0, 0, 0, 0, 0, 0, 1, 0};
+    return m;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -51,6 +76,7 @@ int main(int argc, char** argv) {
     }
     try {
         xm::WriteFile(Fast(), std::string(argv[1]) + "/fast.xm");
+        xm::WriteFile(SongEnd(), std::string(argv[1]) + "/song_end.xm");
     } catch (const std::exception& e) {
         std::fprintf(stderr, "fixture modules: %s\n", e.what());
         return 1;
