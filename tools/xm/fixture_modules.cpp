@@ -24,16 +24,22 @@ xm::Sample Tick() {
     return s;
 }
 
-xm::Module Fast() {
+// Two channels and the tick as instrument 1; a row lasts speed ticks of 2.5 / bpm seconds.
+xm::Module TickModule(const char* name, int speed, int bpm) {
     xm::Module m;
-    m.name = "muzu fast fixture";
+    m.name = name;
     m.channels = 2;
-    m.speed = 1;
-    m.bpm = 250;  // 2.5 / 250 s per tick, one tick per row: 10 ms rows
+    m.speed = speed;
+    m.bpm = bpm;
     xm::Instrument tick;
     tick.name = "tick";
     tick.samples.push_back(Tick());
     m.instruments.push_back(tick);
+    return m;
+}
+
+xm::Module Fast() {
+    xm::Module m = TickModule("muzu fast fixture", 1, 250);  // one 10 ms tick per row
     xm::Pattern p = xm::MakePattern(64, m.channels);
     for (int row = 0; row < 64; row += 4) p.At(row, 0, m.channels) = {xm::Note(4, 0), 1, xm::SetVolume(64), 0, 0};
     for (int row = 0; row < 64; row += 16) p.At(row, 1, m.channels) = {xm::Note(5, 0), 1, xm::SetVolume(32), 0, 0};
@@ -45,18 +51,7 @@ xm::Module Fast() {
 // Order 7, row 62 after 4.1 s, with 60 ms rows: frames 20 ms apart cannot step over it live, as they can
 // over fast.xm's 10 ms rows.
 xm::Module SongEnd() {
-    xm::Module m;
-    m.name = "muzu song end";
-    m.channels = 2;
-    m.speed = 3;
-    m.bpm = 125;  // 20 ms ticks, three to a row
-    xm::Instrument beep;
-    beep.name = "beep";
-    xm::Sample square;
-    square.name = "square";
-    for (int i = 0; i < 400; ++i) square.frames.push_back(static_cast<std::int16_t>((i / 50) % 2 ? 6000 : -6000));
-    beep.samples.push_back(square);
-    m.instruments.push_back(beep);
+    xm::Module m = TickModule("muzu song end", 3, 125);  // three 20 ms ticks per row
     // Orders 0 to 6 pass quickly through a one-row pattern; order 7 plays the 64-row one.
     xm::Pattern shortPattern = xm::MakePattern(1, m.channels);
     shortPattern.At(0, 0, m.channels) = {xm::Note(4, 0), 1, xm::SetVolume(48), 0, 0};
