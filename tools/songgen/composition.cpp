@@ -1,5 +1,6 @@
-// Composes plonkk: intro (order 0), title (1-2), tunnel groove (3-4), climax (5-6), ending (7), ring-out (8).
-// Every order from 1 to 7 has a kick on each beat (rows divisible by 4) and accents on rows 27, 30, 57, 59, 62.
+// Composes plonkk: intro (order 0), title (1-2), tunnel groove with a breakdown (3-4), climax (5-6), ending (7),
+// ring-out (8). Every order from 1 to 7 has a drum on each beat (rows divisible by 4) and on the accent rows
+// 27, 30, 57, 59, 62; the title's beats are kicks, for the flashes on screen.
 #include "tools/songgen/composition.h"
 
 #include <iterator>
@@ -11,14 +12,18 @@
 namespace {
 
 constexpr int kKickCh = 0, kSnareCh = 1, kHatCh = 2, kCrashCh = 3, kBassCh = 4, kPadCh = 5;  // pads: 5, 6, 7
-constexpr int kLeadCh = 8, kEchoCh = 9, kBellCh = 10, kStabCh = 11;
-// Left to right: pads spread wide, lead a little left with its echo and harmony to the right.
-const std::vector<std::uint8_t> kPanning = {128, 116, 168, 88, 128, 48, 128, 208, 112, 176, 80, 136};
+constexpr int kLeadCh = 8, kEchoCh = 9, kBellCh = 10, kStabCh = 11, kCounterCh = 12, kRiserCh = 13;
+// Left to right: pads spread wide, lead a little left with its echo and harmony to the right, the counter-melody
+// opposite the bell.
+const std::vector<std::uint8_t> kPanning = {128, 116, 168, 88, 128, 48, 128, 208, 112, 176, 80, 136, 160, 128};
 
 constexpr int kAccentRows[] = {27, 30, 57, 59, 62};
+constexpr int kHalf = 32;  // an order's two halves can be different sections
 const std::uint8_t kDrumNote = xm::Note(4, 0);
 
-enum class Section { Intro, Title, Groove, Climax, Ending, RingOut };
+// Intro: instruments enter one by one. Breakdown: the groove's second half without drums or bass, rising into
+// the climax. Resolve: the ending's second half, thinned down to the last chord.
+enum class Section { Intro, Title, Groove, Breakdown, Climax, Ending, Resolve, RingOut };
 
 struct Chord {
     const char* voices[3];
@@ -57,6 +62,14 @@ const std::vector<Step> kAnswer = {
     {32, "E-5", 2}, {34, "G-5", 2}, {36, "E-5", 2}, {38, "C-5", 2}, {40, "G-4", 4}, {44, "C-5", 4},
     {48, "B-4", 6}, {54, "D-5", 3}, {57, "G-5", 2}, {59, "F-5", 3}, {62, "E-5", 2},
 };
+// Under the hook in the climax: it moves where the hook holds and rests on chord tones where the hook moves.
+const std::vector<Step> kCounterLine = {
+    {0, "E-4", 6},  {6, "A-4", 2},  {8, "B-4", 2},  {10, "C-5", 2}, {12, "B-4", 2}, {14, "A-4", 2},   // Am
+    {16, "A-4", 8}, {24, "F-4", 3}, {27, "A-4", 3}, {30, "C-5", 2},                                    // F
+    {32, "C-5", 4}, {36, "G-4", 4}, {40, "G-4", 2}, {42, "A-4", 2}, {44, "B-4", 2}, {46, "G-4", 2},   // C
+    {48, "B-4", 2}, {50, "A-4", 2}, {52, "G-4", 2}, {54, "D-4", 3}, {57, "E-4", 2}, {59, "G-4", 3},   // G
+    {62, "B-4", 2},
+};
 // The last phrase, over F G E Dm-E, coming home to A on row 62.
 const std::vector<Step> kFarewell = {
     {0, "A-5", 4},  {4, "G-5", 2},  {6, "F-5", 2},  {8, "E-5", 4},  {12, "C-5", 4},
@@ -64,12 +77,20 @@ const std::vector<Step> kFarewell = {
     {32, "B-4", 4}, {36, "E-5", 2}, {38, "G#4", 2}, {40, "B-4", 4}, {44, "D-5", 4},
     {48, "F-5", 6}, {54, "E-5", 3}, {57, "D-5", 2}, {59, "B-4", 3}, {62, "A-4", 2},
 };
-// The bell's quiet preview of the hook in the intro.
+// The bell's quiet preview of the hook in the intro's second and third bars; the arpeggio takes over in the fourth.
 const std::vector<Step> kIntroBell = {
-    {0, "A-5", 8},  {8, "E-5", 8},  {16, "F-5", 8},  {24, "C-5", 8},
-    {32, "G-5", 4}, {36, "E-5", 4}, {40, "C-5", 4},  {44, "E-5", 4},
-    {48, "D-5", 4}, {52, "B-4", 4}, {56, "D-5", 4},  {60, "G-5", 4},
+    {16, "A-5", 8}, {24, "C-5", 8}, {32, "G-5", 4}, {36, "E-5", 4}, {40, "C-5", 4}, {44, "E-5", 4},
 };
+
+Section SectionAt(Section first, Section second, int row) { return row < kHalf ? first : second; }
+
+// The steps that start in [from, to).
+std::vector<Step> Within(const std::vector<Step>& steps, int from, int to) {
+    std::vector<Step> kept;
+    for (const Step& step : steps)
+        if (step.row >= from && step.row < to) kept.push_back(step);
+    return kept;
+}
 
 std::uint8_t OctaveUp(std::uint8_t note) { return static_cast<std::uint8_t>(note + 12); }
 
@@ -83,23 +104,43 @@ std::uint8_t ThirdBelow(std::uint8_t note) {
     return static_cast<std::uint8_t>(note - down);
 }
 
-void Pads(Score& s, const Changes& changes, Section section) {
-    for (const auto& [row, chord] : changes)
-        for (int v = 0; v < 3; ++v) s.Hit(row, kPadCh + v, kPad, NoteByName(chord->voices[v]), 40);
-    // Intro: a swell on every beat; with drums: ducked on the kick and back up, the pumping of dance music.
-    static const int kSwell[] = {52, 46, 40, 36};
-    static const int kPump[] = {22, 36, 46, 48};
-    const int* shape = section == Section::Intro ? kSwell : kPump;
-    for (int row = 0; row < s.Rows(); ++row)
-        for (int v = 0; v < 3; ++v) s.VolumeColumn(row, kPadCh + v, xm::SetVolume(shape[row % 4]));
+// What plays in each order: the sections of its two halves and the lead's part.
+struct Part {
+    Section first, second;
+    const std::vector<Step>* melody;  // none in the intro and the ring-out
+    bool harmony;                     // a third below instead of the echo
+    int arpeggioRows, arpeggioVolume;  // 0 rows: no arpeggio
+    bool buildUp;                      // snare roll into the last accents
+    Section At(int row) const { return SectionAt(first, second, row); }
+};
+
+int PadLevel(Section section, int row) {
+    static const int kPump[] = {22, 36, 46, 48};         // ducked on the kick and back up
+    static const int kClimaxPump[] = {34, 48, 58, 60};   // the same, fuller
+    switch (section) {
+        case Section::Intro: return 10 + row / 2 + (row % 4 == 0 ? 6 : 0);  // a slow swell, breathing on the beat
+        case Section::Breakdown: return row < 48 ? 28 : 28 + (row - 48);    // open, then lifting with the riser
+        case Section::Resolve: return 44;
+        case Section::Climax: return kClimaxPump[row % 4];
+        default: return kPump[row % 4];
+    }
 }
 
-void Bass(Score& s, const Changes& changes, Section section) {
+void Pads(Score& s, const Changes& changes, const Part& part) {
+    for (const auto& [row, chord] : changes)
+        for (int v = 0; v < 3; ++v) s.Hit(row, kPadCh + v, kPad, NoteByName(chord->voices[v]), 40);
+    for (int row = 0; row < s.Rows(); ++row)
+        for (int v = 0; v < 3; ++v) s.VolumeColumn(row, kPadCh + v, xm::SetVolume(PadLevel(part.At(row), row)));
+}
+
+void Bass(Score& s, const Changes& changes, const Part& part) {
     for (int row = 0; row < s.Rows(); ++row) {
-        const std::uint8_t root = NoteByName(ChordAt(changes, row).bass);
+        const Chord& chord = ChordAt(changes, row);
+        const std::uint8_t root = NoteByName(chord.bass);
+        const bool change = row == 0 || &ChordAt(changes, row - 1) != &chord;
         const int inBeat = row % 4;
-        switch (section) {
-            case Section::Intro:  // long roots under the second half
+        switch (part.At(row)) {
+            case Section::Intro:  // long roots from the third bar
                 if (row >= 32 && row % kRowsPerBar == 0) s.Hit(row, kBassCh, kBass, root, 34);
                 break;
             case Section::Title:  // off-beat roots, out of the kick's way
@@ -113,118 +154,164 @@ void Bass(Score& s, const Changes& changes, Section section) {
             case Section::Climax:  // the bounce with a gallop into each beat
                 if (inBeat != 1) s.Hit(row, kBassCh, kBass, inBeat == 2 ? OctaveUp(root) : root, inBeat == 3 ? 40 : 52);
                 break;
+            case Section::Breakdown:
+                if (row == kHalf) s.KeyOff(row, kBassCh);
+                break;
+            case Section::Resolve:  // one long root per chord
+                if (change) s.Hit(row, kBassCh, kBass, root, 50);
+                break;
             case Section::RingOut:
                 break;
         }
     }
-    if (section == Section::Ending) s.Hit(62, kBassCh, kBass, NoteByName(kAm.bass), 56);  // the low A to end on
 }
 
 void Drum(Score& s, int row, int channel, int instrument, int volume) { s.Hit(row, channel, instrument, kDrumNote, volume); }
 
-void Drums(Score& s, Section section, bool buildUp) {
+void Drums(Score& s, const Part& part) {
     for (int row = 0; row < s.Rows(); ++row) {
         const int inBar = row % kRowsPerBar;
-        if (row % 4 == 0) Drum(s, row, kKickCh, kKick, 64);
-        if (inBar == 4 || inBar == 12) Drum(s, row, kSnareCh, kSnare, 46);
-        switch (section) {
+        const bool beat = row % 4 == 0, backbeat = inBar == 4 || inBar == 12;
+        switch (part.At(row)) {
             case Section::Title:
+                if (beat) Drum(s, row, kKickCh, kKick, 64);
+                if (backbeat) Drum(s, row, kSnareCh, kSnare, 46);
                 if (row % 4 == 2) Drum(s, row, kHatCh, kOpenHat, 34);
                 break;
             case Section::Groove:
             case Section::Ending:
-                if (row % 4 == 0) Drum(s, row, kHatCh, kClosedHat, 38);
+                if (beat) Drum(s, row, kKickCh, kKick, 64);
+                if (backbeat) Drum(s, row, kSnareCh, kSnare, 46);
+                if (beat) Drum(s, row, kHatCh, kClosedHat, 38);
                 if (row % 4 == 2) Drum(s, row, kHatCh, kOpenHat, 34);
                 if (row % 4 == 3) Drum(s, row, kHatCh, kClosedHat, 20);
                 break;
+            case Section::Breakdown:  // only a tick on each beat, then a roll rising into the climax
+                if (beat) Drum(s, row, kHatCh, kClosedHat, 48);
+                if (row >= 48) Drum(s, row, kSnareCh, kSnare, 8 + 2 * (row - 48));
+                break;
             case Section::Climax:
-                if (row % 4 == 2) Drum(s, row, kHatCh, kOpenHat, 36);
-                else Drum(s, row, kHatCh, kClosedHat, row % 2 ? 22 : 38);
-                if (inBar == 0) Drum(s, row, kCrashCh, kCrash, 40);
+                if (beat) Drum(s, row, kKickCh, kKick, 64);
+                if (backbeat) Drum(s, row, kSnareCh, kSnare, 50);
+                if (row % 4 == 2) Drum(s, row, kHatCh, kOpenHat, 38);
+                else Drum(s, row, kHatCh, kClosedHat, row % 2 ? 24 : 40);
+                if (inBar == 0) Drum(s, row, kCrashCh, kCrash, 48);
+                break;
+            case Section::Resolve:  // the kick alone, softer
+                if (beat) Drum(s, row, kKickCh, kKick, 48);
                 break;
             default:
                 break;
         }
     }
-    if (buildUp)  // a snare roll growing into the last accents
+    if (part.buildUp)  // a snare roll growing into the last accents
         for (int row = 48; row < 57; ++row) Drum(s, row, kSnareCh, kSnare, 18 + 3 * (row - 48));
     // Accents: snare and stab on each, the crash on the two that push into the next downbeat.
     for (int row : kAccentRows) {
-        Drum(s, row, kSnareCh, kSnare, 54);
+        const Section section = part.At(row);
+        if (section == Section::Breakdown) {
+            Drum(s, row, kSnareCh, kSnare, 8 + 2 * (row - 48) + 6);  // a little above the roll
+            continue;
+        }
+        Drum(s, row, kSnareCh, kSnare, section == Section::Climax ? 46 : 54);  // room for the climax's fuller band
         if (row == 30 || row == 62) {  // the crash takes the open hat's place
-            Drum(s, row, kCrashCh, kCrash, 38);
+            Drum(s, row, kCrashCh, kCrash, section == Section::Resolve ? 56 : 38);
             s.KeyOff(row, kHatCh);
         }
     }
+    if (part.second == Section::Resolve) Drum(s, 62, kKickCh, kKick, 64);  // the last hit
 }
 
-void Stabs(Score& s, const Changes& changes) {
-    for (int row : kAccentRows) s.Hit(row, kStabCh, kStab, NoteByName(ChordAt(changes, row).stab), 34);
+void Stabs(Score& s, const Changes& changes, const Part& part) {
+    for (int row : kAccentRows) {
+        const Section section = part.At(row);
+        const int volume = section == Section::Breakdown ? 16 : section == Section::Resolve && row == 62 ? 48 : 34;
+        s.Hit(row, kStabCh, kStab, NoteByName(ChordAt(changes, row).stab), volume);
+    }
 }
 
-// Bell arpeggio over each chord: up and down through its voices an octave and two above.
-void Arpeggio(Score& s, const Changes& changes, int everyRows, int volume) {
+// Bell arpeggio over each chord in rows [from, to): up and down through its voices an octave and two above,
+// its volume moving from `volume` to `endVolume`.
+void Arpeggio(Score& s, const Changes& changes, int everyRows, int volume, int endVolume, int from, int to) {
     static const int kOrder[] = {0, 1, 2, 1};
-    for (int row = 0, step = 0; row < s.Rows(); row += everyRows, ++step) {
+    for (int row = from, step = 0; row < to; row += everyRows, ++step) {
         const Chord& chord = ChordAt(changes, row);
         const std::uint8_t note = NoteByName(chord.voices[kOrder[step % 4]]);
-        s.Hit(row, kBellCh, kBell, static_cast<std::uint8_t>(note + (step % 8 < 4 ? 12 : 24)), volume);
+        const int level = volume + (endVolume - volume) * (row - from) / (to - from);
+        s.Hit(row, kBellCh, kBell, static_cast<std::uint8_t>(note + (step % 8 < 4 ? 12 : 24)), level);
     }
 }
 
-// The riser: filtered noise rising in pitch and level through the intro's last bar.
+// The riser: filtered noise rising in pitch and level through the last bar, into the next order's downbeat.
 void Riser(Score& s) {
-    s.Hit(48, kStabCh, kRiser, xm::Note(4, 0), 6);
+    s.Hit(48, kRiserCh, kRiser, xm::Note(4, 0), 6);
     for (int row = 49; row < 64; ++row) {
-        s.VolumeColumn(row, kStabCh, 0x71);  // volume up 1 per tick
-        s.Effect(row, kStabCh, 0x01, 0x03);  // pitch up 3/16 semitone per tick
+        s.VolumeColumn(row, kRiserCh, 0x71);  // volume up 1 per tick
+        s.Effect(row, kRiserCh, 0x01, 0x03);  // pitch up 3/16 semitone per tick
     }
 }
 
-void Lead(Score& s, const std::vector<Step>& melody, bool harmony) {
+void Lead(Score& s, const Part& part) {
+    // The lead rests through a breakdown.
+    const std::vector<Step> melody = Within(*part.melody, 0, part.second == Section::Breakdown ? kHalf : s.Rows());
     s.Phrase(kLeadCh, kLead, melody, 50);
-    if (harmony)
+    if (part.harmony)
         s.Phrase(kEchoCh, kLead, melody, 28, ThirdBelow);
     else
         s.Phrase(kEchoCh, kLead, melody, 16, {}, 3);  // an echo three rows later, across the stereo field
 }
 
-// What plays in each order.
-struct Part {
-    Section section;
-    const std::vector<Step>* melody;
-    bool harmony;  // a third below instead of the echo
-    int arpeggioRows, arpeggioVolume;  // 0 rows: no arpeggio
-    bool buildUp;  // snare roll into the last accents
-};
 const Part kForm[] = {
-    {Section::Intro, nullptr, false, 0, 0, false},        {Section::Title, &kHook, false, 0, 0, false},
-    {Section::Title, &kHook, false, 2, 20, false},        {Section::Groove, &kAnswer, false, 0, 0, false},
-    {Section::Groove, &kAnswer, false, 0, 0, true},       {Section::Climax, &kHook, true, 1, 22, false},
-    {Section::Climax, &kHook, true, 1, 22, true},         {Section::Ending, &kFarewell, false, 2, 20, true},
-    {Section::RingOut, nullptr, false, 0, 0, false},
+    {Section::Intro, Section::Intro, nullptr, false, 0, 0, false},
+    {Section::Title, Section::Title, &kHook, false, 0, 0, false},
+    {Section::Title, Section::Title, &kHook, false, 2, 20, false},
+    {Section::Groove, Section::Groove, &kAnswer, false, 0, 0, false},
+    {Section::Groove, Section::Breakdown, &kAnswer, false, 0, 0, false},
+    {Section::Climax, Section::Climax, &kHook, true, 1, 22, false},
+    {Section::Climax, Section::Climax, &kHook, true, 1, 22, true},
+    {Section::Ending, Section::Resolve, &kFarewell, false, 2, 20, false},
+    {Section::RingOut, Section::RingOut, nullptr, false, 0, 0, false},
 };
 
-// Drums, stabs, pads, bass and lead, with the arpeggio where the part has one.
+// Drums, stabs, pads, bass and lead, with the arpeggio, counter-melody and riser where the part has them.
 void Band(Score& s, const Part& part, const Changes& changes) {
-    Drums(s, part.section, part.buildUp);
-    Stabs(s, changes);
-    Pads(s, changes, part.section);
-    Bass(s, changes, part.section);
-    Lead(s, *part.melody, part.harmony);
-    if (part.arpeggioRows) Arpeggio(s, changes, part.arpeggioRows, part.arpeggioVolume);
+    Drums(s, part);
+    Stabs(s, changes, part);
+    Pads(s, changes, part);
+    Bass(s, changes, part);
+    Lead(s, part);
+    if (part.arpeggioRows) {
+        const int end = part.second == Section::Resolve ? kHalf : s.Rows();
+        Arpeggio(s, changes, part.arpeggioRows, part.arpeggioVolume, part.arpeggioVolume, 0, end);
+    }
+    if (part.first == Section::Climax) s.Phrase(kCounterCh, kSaw, kCounterLine, 46);
+    if (part.second == Section::Breakdown) {
+        s.Phrase(kBellCh, kBell, Within(kHook, kHalf, s.Rows()), 30);  // the hook, remembered on the bell
+        Riser(s);
+    }
+}
+
+// The master level: the climax alone has it all the way up, so that it is the loudest part without clipping.
+int GlobalVolume(Section section) {
+    switch (section) {
+        case Section::Intro: return 64;
+        case Section::Climax: return 60;
+        case Section::Title:
+        case Section::Groove: return 54;
+        default: return 56;
+    }
 }
 
 xm::Pattern Order(int order) {
     const Part& part = kForm[order];
-    Score s(part.section == Section::RingOut ? 32 : 64, kPanning);
-    const Changes& changes = part.section == Section::Ending ? kCadence : kVerse;
-    switch (part.section) {
+    Score s(part.first == Section::RingOut ? 32 : 64, kPanning);
+    const Changes& changes = part.first == Section::Ending ? kCadence : kVerse;
+    switch (part.first) {
         case Section::Intro:
-            s.Effect(0, kKickCh, 0x10, 0x40);  // global volume
-            Pads(s, changes, part.section);
-            Bass(s, changes, part.section);
+            Pads(s, changes, part);
+            Bass(s, changes, part);
             s.Phrase(kBellCh, kBell, kIntroBell, 34);
+            Arpeggio(s, changes, 2, 8, 26, 48, 64);  // the arpeggio fades in with the riser
             Riser(s);
             break;
         case Section::RingOut:
@@ -235,13 +322,12 @@ xm::Pattern Order(int order) {
             }
             break;
         default:
-            if (order == 1) {  // the drums come in and the riser stops
-                s.KeyOff(0, kStabCh);
-                Drum(s, 0, kCrashCh, kCrash, 48);
-            }
+            if (order == 1 || part.first == Section::Climax) s.KeyOff(0, kRiserCh);  // the riser lands
+            if (order == 1) Drum(s, 0, kCrashCh, kCrash, 48);
             Band(s, part, changes);
             break;
     }
+    s.Effect(0, kRiserCh, 0x10, static_cast<std::uint8_t>(GlobalVolume(part.first)));
     return s.Pattern();
 }
 

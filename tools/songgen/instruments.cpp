@@ -203,6 +203,7 @@ std::vector<xm::Instrument> SongInstruments() {
         Tone("bell", BellLoop(), Env({{0, 64}, {3, 40}, {20, 12}, {60, 0}}), 0),
         Tone("stab", PowerChord(), Env({{0, 64}, {4, 42}, {16, 14}, {34, 0}}), 0),
         AtDrumRate("riser", Riser(), xm::Loop::Forward),  // noise: any stretch of it loops seamlessly
+        Tone("saw", Ensemble(14, 32, 0.7), Env({{0, 64}, {4, 56}, {40, 48}}, 2), 1600),
     };
     xm::Instrument& lead = all[kLead - 1];
     lead.vibratoSweep = 40;  // vibrato grows in on held notes

@@ -17,6 +17,7 @@ enum SongInstrument : int {
     kBell,
     kStab,
     kRiser,
+    kSaw,
 };
 
 // Every instrument in number order; drums sound at their recorded pitch on C-4, tones at concert pitch.
