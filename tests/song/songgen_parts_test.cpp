@@ -1,4 +1,4 @@
-// songgen's building blocks: the polynomial sine, seamless tone loops, note names.
+// songgen's building blocks: the polynomial sine, the resonator, seamless tone loops, note names.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -14,6 +14,25 @@ TEST(SonggenDsp, SineFollowsTheLibraryWithinOneBillionth) {
         const double turns = i / 997.0;
         ASSERT_NEAR(dsp::Sine(turns), std::sin(turns * 6.283185307179586), 1e-9) << turns;
     }
+}
+
+TEST(SonggenDsp, ResonatorPeaksAtItsFrequencyWellAboveAnOctaveAway) {
+    auto gain = [](double frequency) {
+        dsp::Resonator ring(900, 0.995);
+        double sum = 0;
+        for (int i = 0; i < dsp::kRate; ++i) {
+            const double y = ring.Filter(dsp::Sine(frequency * i / dsp::kRate));
+            if (i >= dsp::kRate / 2) sum += y * y;  // after it has settled
+        }
+        return sum;
+    };
+    double loudest = 0, loudestGain = 0;
+    for (double frequency = 500; frequency <= 1500; frequency += 20) {
+        const double g = gain(frequency);
+        if (g > loudestGain) loudest = frequency, loudestGain = g;
+    }
+    EXPECT_EQ(loudest, 900);
+    for (double away : {450.0, 1800.0}) EXPECT_GT(10 * std::log10(gain(900) / gain(away)), 15.0) << away;
 }
 
 TEST(SonggenDsp, ToneLoopsRepeatExactlySoTheyLoopWithoutAClick) {

@@ -247,7 +247,7 @@ void Riser(Score& s) {
     s.Hit(48, kRiserCh, kRiser, xm::Note(4, 0), 6);
     for (int row = 49; row < 64; ++row) {
         s.VolumeColumn(row, kRiserCh, 0x71);  // volume up 1 per tick
-        s.Effect(row, kRiserCh, 0x01, 0x03);  // pitch up 3/16 semitone per tick
+        s.Effect(row, kRiserCh, 0x01, 0x05);  // pitch up 5/16 semitone per tick
     }
 }
 

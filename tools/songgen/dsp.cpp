@@ -31,6 +31,16 @@ double Noise::Next() {
     return static_cast<double>(state >> 8) / 8388608.0 - 1.0;
 }
 
+Resonator::Resonator(double frequency, double radius)
+    : a1(2 * radius * Sine(frequency / kRate + 0.25)), a2(-radius * radius) {}
+
+double Resonator::Filter(double x) {
+    const double y = x + a1 * y1 + a2 * y2;
+    y2 = y1;
+    y1 = y;
+    return y;
+}
+
 double DecayFactor(double seconds) { return 1.0 - 1.0 / (seconds * kRate); }
 
 std::vector<double> Additive(int length, int cycles, int maxHarmonic, const std::function<double(int)>& amplitude) {

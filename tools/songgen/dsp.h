@@ -37,6 +37,17 @@ private:
     double y = 0;
 };
 
+// Two-pole resonator at kRate: rings at `frequency` Hz with a band about (1 - radius) * kRate / pi Hz wide.
+class Resonator {
+public:
+    Resonator(double frequency, double radius);
+    double Filter(double x);
+
+private:
+    double a1, a2;
+    double y1 = 0, y2 = 0;
+};
+
 // Per-frame factor of an exponential decay that falls to 1/e after `seconds` at kRate.
 double DecayFactor(double seconds);
 

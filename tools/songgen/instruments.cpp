@@ -126,11 +126,16 @@ std::vector<double> Crash() {
     return s;
 }
 
+// Filtered noise with a resonance at 900 Hz, which a pitch slide turns into a rising whistle.
 std::vector<double> Riser() {
     std::vector<double> s(Frames(0.5));
     Noise noise(31);
     OnePole high(0.3), low(0.5);
-    for (double& v : s) v = low.LowPass(high.HighPass(noise.Next()));
+    dsp::Resonator ring(900, 0.995);
+    for (double& v : s) {
+        const double source = noise.Next();
+        v = low.LowPass(high.HighPass(source)) + 0.02 * ring.Filter(source);
+    }
     return s;
 }
 
