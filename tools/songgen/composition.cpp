@@ -118,7 +118,7 @@ int PadLevel(Section section, int row) {
     static const int kPump[] = {22, 36, 46, 48};         // ducked on the kick and back up
     static const int kClimaxPump[] = {34, 48, 58, 60};   // the same, fuller
     switch (section) {
-        case Section::Intro: return 10 + row / 2 + (row % 4 == 0 ? 6 : 0);  // a slow swell, breathing on the beat
+        case Section::Intro: return 14 + row / 2 + (row % 4 == 0 ? 6 : 0);  // a slow swell, breathing on the beat
         case Section::Breakdown: return row < 48 ? 28 : 28 + (row - 48);    // open, then lifting with the riser
         case Section::Resolve: return 44;
         case Section::Climax: return kClimaxPump[row % 4];
@@ -291,7 +291,8 @@ void Band(Score& s, const Part& part, const Changes& changes) {
     }
 }
 
-// The master level: the climax alone has it all the way up, so that it is the loudest part without clipping.
+// The master level: held back under the title, groove and ending so that the climax stands above them without
+// clipping; the intro makes its swell with its own levels.
 int GlobalVolume(Section section) {
     switch (section) {
         case Section::Intro: return 64;
