@@ -26,12 +26,15 @@ std::unique_ptr<ModulePlayer> ModulePlayer::Load(const std::string& path, std::s
     }
 }
 
-ModulePlayer::ModulePlayer(std::unique_ptr<openmpt::module> loaded) : module(std::move(loaded)) {}
+ModulePlayer::ModulePlayer(std::unique_ptr<openmpt::module> loaded) : module(std::move(loaded)) {
+    songSeconds = module->get_duration_seconds();
+}
 
 ModulePlayer::~ModulePlayer() = default;
 
 void ModulePlayer::Render(int sampleRate, std::int16_t* interleaved, std::size_t frames) {
     if (frames == 0) return;
+    renderedSeconds += static_cast<double>(frames) / sampleRate;
     // Keeping one frame ahead makes Order and Row those of the next frame handed out, also when a chunk
     // ends exactly where a row begins.
     if (!haveAheadFrame) RenderFully(sampleRate, aheadFrame, 1);
@@ -55,3 +58,5 @@ void ModulePlayer::RenderFully(int sampleRate, std::int16_t* interleaved, std::s
 int ModulePlayer::Order() const { return module->get_current_order(); }
 
 int ModulePlayer::Row() const { return module->get_current_row(); }
+
+bool ModulePlayer::Repeated() const { return renderedSeconds > songSeconds; }

@@ -22,6 +22,9 @@ public:
     int Order() const;  // of the next frame to be rendered
     int Row() const;
 
+    // Whether the song has played to its end and started again: more has been rendered than it lasts.
+    bool Repeated() const;
+
 private:
     explicit ModulePlayer(std::unique_ptr<openmpt::module> module);
     void RenderFully(int sampleRate, std::int16_t* interleaved, std::size_t frames);
@@ -30,4 +33,6 @@ private:
     // One frame rendered ahead: the library reports the row of the last frame it rendered.
     std::int16_t aheadFrame[2] = {0, 0};
     bool haveAheadFrame = false;
+    double songSeconds = 0;      // one pass through the song, as the library measures it
+    double renderedSeconds = 0;  // everything rendered so far
 };

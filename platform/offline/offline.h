@@ -80,5 +80,7 @@ std::uint64_t FramesPresented();
 std::uint64_t ShowTimeMs();  // the virtual clock, from 0 at start
 bool CursorVisible();
 std::size_t ModulesHeld();  // loaded by SndLoadModule and not yet freed
+// Whether the playing song has played to its end and started again.
+bool SongRepeated();
 
 }  // namespace offline

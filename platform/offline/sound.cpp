@@ -45,6 +45,11 @@ void AdvanceSound(std::uint64_t elapsedMs) {
 
 std::size_t ModulesHeld() { return TheOutput().modulesHeld; }
 
+bool SongRepeated() {
+    const Output& output = TheOutput();
+    return output.playing && output.playing->player->Repeated();
+}
+
 void HandOutSound() {
     Output& output = TheOutput();
     const SoundSink& sink = CurrentState().settings.soundSink;

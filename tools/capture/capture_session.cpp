@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <thread>
 
+#include "tools/capture/exit_codes.h"
 #include "tools/capture/song_length.h"
 
 namespace {
@@ -33,7 +34,7 @@ CaptureSession::CaptureSession(const CaptureOptions& chosen)
     }
     wav = std::make_unique<WavWriter>(options.outDir + "/audio.wav", offline::SampleRate);
     if (!wav->Ok()) {
-        std::fprintf(stderr, "muzu-capture: cannot write %s/audio.wav\n", options.outDir.c_str());
+        std::fprintf(stderr, "muzu-capture: %s\n", wav->Error().c_str());
         return;
     }
     if (options.writePng) pictures = std::make_unique<PictureWriters>(std::max(1u, std::thread::hardware_concurrency()));
@@ -66,6 +67,8 @@ void CaptureSession::Fail(const std::string& message) {
     failed = true;
     progress.Clear();
     std::fprintf(stderr, "muzu-capture: %s\n", message.c_str());
+    // Running on would only fill the disk further with a capture that is already incomplete.
+    offline::RequestClose();
 }
 
 void CaptureSession::TakeFrame(const offline::Frame& frame) {
@@ -78,18 +81,31 @@ void CaptureSession::TakeFrame(const offline::Frame& frame) {
             Fail(error);
         } else {
             pictures->Write(FramePath(frame.index), frame);
-            ++picturesWritten;
-            if (!firstPicture) firstPicture = frame.index;
-            lastPicture = frame.index;
         }
     }
-    if (video && InRange(options, frame.index)) video->Add(frame);
+    if (!failed && video && InRange(options, frame.index) && !video->Add(frame)) Fail(video->Error());
     progress.Update(framesPresented);
+    StopIfSongRepeated(frame.index);
+}
+
+// A song that never reaches the show's end would otherwise be captured forever; --to asks for frames up to
+// its end whatever the song does.
+void CaptureSession::StopIfSongRepeated(std::uint64_t frameIndex) {
+    if (songRepeated || !offline::SongRepeated()) return;
+    if (options.toFrame && frameIndex < *options.toFrame) return;
+    songRepeated = true;
+    progress.Clear();
+    std::fprintf(stderr,
+                 "muzu-capture: the song played through once and started again without reaching order %d, row %d "
+                 "(the show's end); stopping after frame %llu\n",
+                 EndOrder, EndRow, static_cast<unsigned long long>(frameIndex));
+    offline::RequestClose();
 }
 
 void CaptureSession::TakeSound(const std::int16_t* interleaved, std::size_t frames) {
+    if (failed) return;
     wav->Append(interleaved, frames);
-    if (!wav->Ok()) Fail("cannot write " + options.outDir + "/audio.wav");
+    if (!wav->Ok()) Fail(wav->Error());
 }
 
 bool CaptureSession::Finish() {
@@ -101,8 +117,14 @@ bool CaptureSession::Finish() {
         const std::string error = pictures->Finish();
         if (!error.empty()) Fail(error);
     }
-    if (wav && !wav->Finish()) Fail("cannot write " + wavPath);
-    const bool haveVideo = video && !failed && video->Finish(wavPath);
+    if (wav && !wav->Finish()) Fail(wav->Error());
+    bool haveVideo = false;
+    if (video && !failed) {
+        haveVideo = video->Finish(wavPath);
+        if (!haveVideo) Fail(video->Error() + "; no show.mp4");
+    } else if (video) {
+        video->Abandon();
+    }
 
     const double wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     const double showSeconds = static_cast<double>(framesPresented) * offline::FramePeriodMs / 1000.0;
@@ -111,18 +133,25 @@ bool CaptureSession::Finish() {
                 wallSeconds > 0 ? showSeconds / wallSeconds : 0.0);
     if (firstFrameMs) std::printf(", first frame after %.0f ms", *firstFrameMs);
     std::printf("\n");
-    if (picturesWritten)
-        std::printf("  %llu pictures: %s ... %s\n", static_cast<unsigned long long>(picturesWritten),
-                    FramePath(*firstPicture).c_str(), FramePath(*lastPicture).c_str());
+    const PictureWriters::Written written = pictures ? pictures->Done() : PictureWriters::Written();
+    if (written.count)
+        std::printf("  %llu pictures: %s ... %s\n", static_cast<unsigned long long>(written.count),
+                    FramePath(*written.first).c_str(), FramePath(*written.last).c_str());
     if (framesPresented <= options.fromFrame && (options.writePng || video))
         std::printf("  no pictures: the show presented %llu frames, none of them from frame %llu on\n",
                     static_cast<unsigned long long>(framesPresented),
                     static_cast<unsigned long long>(options.fromFrame));
     if (wav)
-        std::printf("  sound: %s (%llu stereo frames at %d Hz)\n", wavPath.c_str(),
-                    static_cast<unsigned long long>(wav->Frames()), offline::SampleRate);
+        std::printf("  sound: %s (%llu stereo frames at %d Hz%s)\n", wavPath.c_str(),
+                    static_cast<unsigned long long>(wav->Frames()), offline::SampleRate,
+                    wav->Error().empty() ? "" : ", incomplete");
     if (haveVideo) std::printf("  video: %s\n", video->Path().c_str());
     std::fflush(stdout);
     finished = !failed;
     return *finished;
+}
+
+int CaptureSession::ExitCode(int showCode) {
+    if (!Finish()) return OutputFailedCode;
+    return songRepeated ? SongRepeatedCode : showCode;
 }

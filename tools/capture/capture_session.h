@@ -25,11 +25,14 @@ public:
     // Closes every file and prints where they are; runs once, later calls give the first result.
     // False when some output could not be written.
     bool Finish();
+    // Finishes, then the capture's exit code: the show's, unless an output failed or the song repeated.
+    int ExitCode(int showCode);
 
 private:
     void TakeFrame(const offline::Frame& frame);
     void TakeSound(const std::int16_t* interleaved, std::size_t frames);
-    void Fail(const std::string& message);
+    void Fail(const std::string& message);  // prints the reason and ends the show
+    void StopIfSongRepeated(std::uint64_t frameIndex);
     std::string FramePath(std::uint64_t index) const;
 
     CaptureOptions options;
@@ -40,9 +43,8 @@ private:
     std::unique_ptr<VideoEncoder> video;
     ProgressLine progress;
     std::uint64_t framesPresented = 0;
-    std::uint64_t picturesWritten = 0;
-    std::optional<std::uint64_t> firstPicture, lastPicture;
     bool ready = false;
     bool failed = false;
+    bool songRepeated = false;
     std::optional<bool> finished;
 };

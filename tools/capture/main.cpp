@@ -5,15 +5,13 @@
 
 #include "platform/offline/offline.h"
 #include "tools/capture/capture_session.h"
+#include "tools/capture/exit_codes.h"
 #include "tools/capture/options.h"
 
 namespace {
 
 // Alive until the process ends: the show may end it with exit(1) from inside a frame.
 CaptureSession* Session = nullptr;
-
-// A capture whose files could not be written must not look like a finished show.
-constexpr int OutputFailedCode = 3;
 
 void FinishAtExit() {
     if (Session->Finish()) return;
@@ -35,6 +33,5 @@ int main(int argc, char** argv) {
     std::signal(SIGINT, CloseOnSignal);
     std::signal(SIGTERM, CloseOnSignal);
     offline::Configure(Session->BackendSettings());
-    const int showCode = offline::RunShow();
-    return Session->Finish() ? showCode : OutputFailedCode;
+    return Session->ExitCode(offline::RunShow());
 }

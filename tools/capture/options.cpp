@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "platform/offline/offline.h"
+#include "tools/capture/exit_codes.h"
 
 namespace {
 
@@ -18,7 +19,8 @@ const char* const Usage =
     "  --out DIR          output folder (default capture/)\n"
     "  --answer yes|no    the answer to \"fullscreen?\" (default no)\n"
     "  --from N           first frame to write (default 0); the show still runs from its start\n"
-    "  --to N             last frame to write (default: the last presented frame)\n"
+    "  --to N             last frame to write (default: the last presented frame); a song that never\n"
+    "                     reaches the show's end is captured up to this frame\n"
     "  --every N          write every Nth frame of the range as a picture (default 1)\n"
     "  --no-png           write no pictures\n"
     "  --no-video         make no show.mp4\n"
@@ -27,7 +29,16 @@ const char* const Usage =
     "\n"
     "Writes DIR/frame-NNNNN.png (NNNNN: the frame's index from 0), DIR/audio.wav (44100 Hz stereo, the\n"
     "whole run) and, when ffmpeg is installed, DIR/show.mp4 (the frames of the range at 50 fps with their\n"
-    "sound). The exit code is the show's: 1 when the song reaches its end, 0 after Esc.\n";
+    "sound).\n"
+    "\n"
+    "Exit codes:\n"
+    "  0  the window was closed: Esc, or Ctrl-C or SIGTERM to muzu-capture (the files are finished)\n"
+    "  1  the song reached the show's end (order 7, row 62)\n"
+    "  2  the command line was wrong\n"
+    "  3  an output file could not be written (the reason is printed; an unfinished picture or video\n"
+    "     is removed, a cut-short audio.wav keeps a header that matches its sound)\n"
+    "  4  the song played through once and started again without reaching the show's end, so the\n"
+    "     capture stopped (with --to: not before that frame)\n";
 
 bool ParseCount(const char* text, std::uint64_t max, std::uint64_t* value) {
     if (!text || !*text || *text == '-') return false;
@@ -47,7 +58,7 @@ ParsedOptions ParseCaptureOptions(int argc, char** argv) {
     options.startTicks = offline::DefaultStartTicks;
     const auto fail = [&](const std::string& message) {
         std::fprintf(stderr, "muzu-capture: %s\nTry 'muzu-capture --help'.\n", message.c_str());
-        parsed.exitNow = 2;
+        parsed.exitNow = UsageCode;
         return parsed;
     };
     for (int i = 1; i < argc; ++i) {

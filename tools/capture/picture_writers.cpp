@@ -30,16 +30,27 @@ void PictureWriters::Work() {
 
         job.frame.pixels = job.pixels.data();
         std::string error;
-        if (!WritePng(job.path, job.frame, &error)) {
-            guard.lock();
+        const bool ok = WritePng(job.path, job.frame, &error);
+        guard.lock();
+        if (!ok) {
             if (firstError.empty()) firstError = error;
+            continue;
         }
+        ++written.count;
+        const std::uint64_t index = job.frame.index;
+        if (!written.first || index < *written.first) written.first = index;
+        if (!written.last || index > *written.last) written.last = index;
     }
 }
 
 std::string PictureWriters::FirstError() {
     std::lock_guard<std::mutex> guard(lock);
     return firstError;
+}
+
+PictureWriters::Written PictureWriters::Done() {
+    std::lock_guard<std::mutex> guard(lock);
+    return written;
 }
 
 std::string PictureWriters::Finish() {

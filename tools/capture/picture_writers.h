@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <deque>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -24,6 +25,13 @@ public:
     std::string Finish();
     std::string FirstError();  // empty while all went well
 
+    // The pictures written in full so far: how many, and the lowest and highest frame index among them.
+    struct Written {
+        std::uint64_t count = 0;
+        std::optional<std::uint64_t> first, last;
+    };
+    Written Done();
+
 private:
     struct Job {
         std::string path;
@@ -38,5 +46,6 @@ private:
     std::size_t maxQueued;
     bool stopping = false;
     std::string firstError;
+    Written written;
     std::vector<std::thread> workers;
 };

@@ -9,15 +9,39 @@
 
 #include <png.h>
 
+#include "tools/capture/unfinished_file.h"
+
 namespace {
 
-struct PngFile {
+// Where libpng's output goes, and why it stopped when it did.
+struct PngOutput {
     std::FILE* file = nullptr;
+    int writeErrno = 0;
+};
+
+void WriteBytes(png_structp png, png_bytep data, png_size_t length) {
+    auto* out = static_cast<PngOutput*>(png_get_io_ptr(png));
+    if (std::fwrite(data, 1, length, out->file) == length) return;
+    out->writeErrno = errno;
+    png_error(png, "write failed");
+}
+
+void FlushBytes(png_structp png) {
+    auto* out = static_cast<PngOutput*>(png_get_io_ptr(png));
+    if (std::fflush(out->file) == 0) return;
+    out->writeErrno = errno;
+    png_error(png, "write failed");
+}
+
+// The caller reports the failure with the file's name; libpng's own message would only repeat it.
+void Fail(png_structp png, png_const_charp) { png_longjmp(png, 1); }
+void IgnoreWarning(png_structp, png_const_charp) {}
+
+struct PngWriter {
     png_structp png = nullptr;
     png_infop info = nullptr;
-    ~PngFile() {
+    ~PngWriter() {
         if (png) png_destroy_write_struct(&png, info ? &info : nullptr);
-        if (file) std::fclose(file);
     }
 };
 
@@ -38,39 +62,53 @@ std::vector<png_byte> RgbRows(const offline::Frame& frame) {
 
 }  // namespace
 
-bool WritePng(const std::string& path, const offline::Frame& frame, std::string* error) {
-    const std::vector<png_byte> rgb = RgbRows(frame);
-    std::vector<png_bytep> rows(static_cast<std::size_t>(frame.height));
-    for (int y = 0; y < frame.height; ++y)
-        rows[y] = const_cast<png_bytep>(rgb.data()) + static_cast<std::size_t>(y) * frame.width * 3;
+namespace {
 
-    PngFile out;
-    out.file = std::fopen(path.c_str(), "wb");
-    if (!out.file) {
-        *error = path + ": " + std::strerror(errno);
+// Encodes the rows into the open file; false, with the reason in *error, when that failed.
+bool Encode(PngOutput& out, const offline::Frame& frame, std::vector<png_bytep>& rows, std::string* error) {
+    PngWriter writer;
+    writer.png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, Fail, IgnoreWarning);
+    if (writer.png) writer.info = png_create_info_struct(writer.png);
+    if (!writer.png || !writer.info) {
+        *error = "out of memory";
         return false;
     }
-    out.png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    if (out.png) out.info = png_create_info_struct(out.png);
-    if (!out.png || !out.info) {
-        *error = path + ": out of memory";
+    if (setjmp(png_jmpbuf(writer.png))) {
+        *error = out.writeErrno ? std::strerror(out.writeErrno) : "the picture could not be encoded";
         return false;
     }
-    if (setjmp(png_jmpbuf(out.png))) {
-        *error = path + ": could not write the picture";
-        return false;
-    }
-    png_init_io(out.png, out.file);
-    png_set_compression_level(out.png, 1);
-    png_set_filter(out.png, PNG_FILTER_TYPE_BASE, PNG_FILTER_SUB);
-    png_set_IHDR(out.png, out.info, static_cast<png_uint_32>(frame.width), static_cast<png_uint_32>(frame.height), 8,
-                 PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_BASE, PNG_FILTER_TYPE_BASE);
-    png_write_info(out.png, out.info);
-    png_write_image(out.png, rows.data());
-    png_write_end(out.png, out.info);
-    if (std::fflush(out.file) != 0 || std::ferror(out.file)) {
-        *error = path + ": " + std::strerror(errno);
-        return false;
-    }
+    png_set_write_fn(writer.png, &out, WriteBytes, FlushBytes);
+    png_set_compression_level(writer.png, 1);
+    png_set_filter(writer.png, PNG_FILTER_TYPE_BASE, PNG_FILTER_SUB);
+    png_set_IHDR(writer.png, writer.info, static_cast<png_uint_32>(frame.width), static_cast<png_uint_32>(frame.height),
+                 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_BASE, PNG_FILTER_TYPE_BASE);
+    png_write_info(writer.png, writer.info);
+    png_write_image(writer.png, rows.data());
+    png_write_end(writer.png, writer.info);
     return true;
+}
+
+}  // namespace
+
+bool WritePng(const std::string& path, const offline::Frame& frame, std::string* error) {
+    std::vector<png_byte> rgb = RgbRows(frame);
+    std::vector<png_bytep> rows(static_cast<std::size_t>(frame.height));
+    for (int y = 0; y < frame.height; ++y) rows[y] = rgb.data() + static_cast<std::size_t>(y) * frame.width * 3;
+
+    PngOutput out;
+    out.file = std::fopen(path.c_str(), "wbe");
+    if (!out.file) {
+        *error = "cannot open " + path + ": " + std::strerror(errno);
+        return false;
+    }
+    std::string reason;
+    bool written = Encode(out, frame, rows, &reason);
+    if (std::fclose(out.file) != 0 && written) {
+        reason = std::strerror(errno);
+        written = false;
+    }
+    if (written) return true;
+    *error = "cannot write " + path + ": " + reason;
+    RemoveUnfinished(path);
+    return false;
 }

@@ -22,9 +22,12 @@ public:
     // Starts ffmpeg at the first frame; false once anything failed.
     bool Add(const offline::Frame& frame);
     // Ends the picture stream and adds the sound that played with those frames, taken from the WAV.
-    // The result is outDir/show.mp4; false (with the reason on standard error) when that failed.
+    // The result is outDir/show.mp4; false (with the reason in Error) when that failed.
     bool Finish(const std::string& wavPath);
+    // Stops and reaps ffmpeg at once and removes its unfinished file: for every way out but Finish.
+    void Abandon();
     std::string Path() const { return outDir + "/show.mp4"; }
+    const std::string& Error() const { return error; }  // why there is no show.mp4; empty while all went well
 
 private:
     std::string outDir;
@@ -33,5 +36,5 @@ private:
     pid_t encoder = -1;
     std::uint64_t firstFrame = 0;
     std::uint64_t framesAdded = 0;
-    bool failed = false;
+    std::string error;
 };

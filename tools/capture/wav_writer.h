@@ -3,7 +3,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
 #include <string>
 
 class WavWriter {
@@ -13,17 +12,22 @@ public:
     WavWriter(const WavWriter&) = delete;
     WavWriter& operator=(const WavWriter&) = delete;
 
-    bool Ok() const { return file != nullptr && !failed; }
+    bool Ok() const { return fd >= 0 && error.empty(); }
+    // Appends the sound; after a failed write nothing more is written.
     void Append(const std::int16_t* interleaved, std::size_t frames);
-    // Writes the final sizes into the header and closes the file; false when anything failed to write.
+    // Writes the sizes of the sound actually stored into the header, cuts off any partly written frame and
+    // closes the file; false when anything failed to write. A file whose header could not be written is removed.
     bool Finish();
-    std::uint64_t Frames() const { return frames; }
+    std::uint64_t Frames() const { return frames; }  // stereo frames stored in the file
+    const std::string& Error() const { return error; }  // why writing failed; empty while all went well
 
 private:
-    void WriteHeader();
+    bool WriteHeader();
+    void Failed(const char* what);
 
-    std::FILE* file;
+    std::string path;
+    int fd;
     int sampleRate;
     std::uint64_t frames = 0;
-    bool failed = false;
+    std::string error;
 };

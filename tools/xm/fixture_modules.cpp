@@ -1,4 +1,5 @@
-// Writes the small test modules other tests play: fast.xm (10 ms rows) and song_end.xm (60 ms rows).
+// Writes the small test modules other tests play: fast.xm (10 ms rows), song_end.xm (60 ms rows) and two
+// songs that never reach order 7, row 62: short.xm and loops_early.xm.
 #include <cstdint>
 #include <cstdio>
 #include <exception>
@@ -62,6 +63,25 @@ xm::Module SongEnd() {
     return m;
 }
 
+// fast.xm cut to three orders: it ends, and starts again, before order 7.
+xm::Module Short() {
+    xm::Module m = Fast();
+    m.name = "muzu short";
+    m.orders.assign(3, 0);
+    return m;
+}
+
+// fast.xm whose fourth order jumps back to the first at its last row, as a damaged song might.
+xm::Module LoopsEarly() {
+    xm::Module m = Fast();
+    m.name = "muzu loops early";
+    xm::Pattern jump = m.patterns[0];
+    jump.At(63, 1, m.channels).effect = 0x0B;  // position jump, to order 0
+    m.patterns.push_back(jump);
+    m.orders = {0, 0, 0, 1, 0, 0, 0, 0, 0};
+    return m;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -72,6 +92,8 @@ int main(int argc, char** argv) {
     try {
         xm::WriteFile(Fast(), std::string(argv[1]) + "/fast.xm");
         xm::WriteFile(SongEnd(), std::string(argv[1]) + "/song_end.xm");
+        xm::WriteFile(Short(), std::string(argv[1]) + "/short.xm");
+        xm::WriteFile(LoopsEarly(), std::string(argv[1]) + "/loops_early.xm");
     } catch (const std::exception& e) {
         std::fprintf(stderr, "fixture modules: %s\n", e.what());
         return 1;

@@ -1,0 +1,9 @@
+// muzu-capture's own exit codes, beside the show's 0 (window closed) and 1 (the song reached its end).
+#pragma once
+
+// The command line could not be understood.
+constexpr int UsageCode = 2;
+// An output file could not be written; the reason was printed.
+constexpr int OutputFailedCode = 3;
+// The song played to its end and started again without reaching the show's end, so the capture stopped.
+constexpr int SongRepeatedCode = 4;
