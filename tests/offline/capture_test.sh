@@ -2,11 +2,15 @@
 # muzu-capture as a user runs it, from a show's folder. "fixture" (the 10 ms-per-row song: order 7, row 62 at
 # 5.10 s): two runs give the same bytes, the sound has 882 stereo frames per presented frame, the options pick
 # the right pictures, and show.mp4 holds the range. "song" (the real show, start to end, without pictures): it
-# ends by itself with exit code 1 and its sound matches its frames.
+# ends by itself with exit code 1 and its sound matches its frames. "repeating" (songs that never reach order 7,
+# row 62, from FIXTURES): the capture stops by itself with exit code 4, or at --to. "failures" (outputs that
+# cannot be written): exit code 3 with the reason, no truncated file, no ffmpeg left running. "interrupt":
+# Ctrl-C at a terminal reaches the whole process group, and show.mp4 is still finished.
 set -euo pipefail
 mode=$1
 capture=$2
 show_dir=$3
+fixtures=${4:-}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$show_dir"
@@ -27,6 +31,39 @@ expect_sound_of() {  # expect_sound_of WAV FRAMES: the header is right and holds
   header=$(od -A n -t u4 -j 4 -N 4 "$1" | tr -d ' ')
   data=$(od -A n -t u4 -j 40 -N 4 "$1" | tr -d ' ')
   [ "$header" -eq $((bytes - 8)) ] && [ "$data" -eq $((bytes - 44)) ] || fail "WAV header sizes $header, $data"
+}
+
+expect_wav_header_matches() {  # the header's sizes are those of the file, and the data is whole stereo frames
+  local bytes header data
+  bytes=$(stat -c %s "$1")
+  header=$(od -A n -t u4 -j 4 -N 4 "$1" | tr -d ' ')
+  data=$(od -A n -t u4 -j 40 -N 4 "$1" | tr -d ' ')
+  [ "$header" -eq $((bytes - 8)) ] && [ "$data" -eq $((bytes - 44)) ] && [ $((data % 4)) -eq 0 ] ||
+    fail "$1: $bytes bytes, header sizes $header, $data"
+}
+
+expect_whole_pngs() {  # every picture in DIR ends with its IEND chunk, and the summary counts exactly those
+  local count=0 file said
+  for file in "$1"/frame-*.png; do
+    [ -f "$file" ] || continue
+    [ "$(tail -c 12 "$file" | od -A n -t x1 | tr -d ' \n')" = "0000000049454e44ae426082" ] || fail "$file is cut short"
+    count=$((count + 1))
+  done
+  said=$(sed -n 's/^  \([0-9]*\) pictures:.*/\1/p' "$work/out.txt")
+  [ "${said:-0}" -eq "$count" ] || fail "the summary says ${said:-0} pictures, $count are whole"
+}
+
+show_with_song() {  # show_with_song XM: a copy of the show's folder playing XM; prints its path
+  local dir
+  dir="$work/show-$(basename "$1" .xm)"
+  mkdir -p "$dir"
+  cp -r "$show_dir/pics" "$show_dir/bigfont.lzw" "$dir/"
+  cp "$1" "$dir/plonkk.xm"
+  echo "$dir"
+}
+
+encoders_of() {  # the ffmpeg processes still writing into DIR
+  pgrep -f -- "ffmpeg .*$1/" || true
 }
 
 expect_640_by_480() {  # the PNG header's width and height, big-endian
@@ -63,6 +100,7 @@ fixture)
 
   run 0 --help
   grep -q -- '--every' "$work/out.txt" || fail "--help does not list the options"
+  for code in 0 1 2 3 4; do grep -q "^  $code  " "$work/out.txt" || fail "--help does not explain exit code $code"; done
   run 2 --answer maybe
   run 2 --every 0
 
@@ -82,6 +120,73 @@ song)
   frames=$(sed -n 's/^muzu-capture: \([0-9]*\) frames.*/\1/p' "$work/out.txt")
   [ -n "$frames" ] && [ "$frames" -gt 1000 ] || fail "$frames frames"
   expect_sound_of "$work/song/audio.wav" "$frames"
+  ;;
+repeating)
+  # A valid song too short to get there, and one whose jump back makes it loop early: each is heard once.
+  for song in short loops_early; do
+    cd "$(show_with_song "$fixtures/$song.xm")"
+    run 4 --out "$work/$song" --no-png --no-video
+    grep -q "song played through once" "$work/err.txt" || fail "$song: no word of why the capture stopped"
+    frames=$(sed -n 's/^muzu-capture: \([0-9]*\) frames.*/\1/p' "$work/out.txt")
+    # short.xm lasts 1.92 s and loops_early.xm 2.56 s: 96 and 128 frames, plus the show's start.
+    [ -n "$frames" ] && [ "$frames" -ge 96 ] && [ "$frames" -le 200 ] || fail "$song: $frames frames"
+    expect_sound_of "$work/$song/audio.wav" "$frames"
+  done
+  # --to asks for frames past the repeat, and gets exactly those.
+  run 4 --out "$work/to" --no-video --from 295 --to 300
+  [ "$(cd "$work/to" && ls frame-*.png | tr '\n' ' ')" = \
+    "frame-00295.png frame-00296.png frame-00297.png frame-00298.png frame-00299.png frame-00300.png " ] ||
+    fail "--to past the repeat: $(ls "$work/to")"
+  expect_sound_of "$work/to/audio.wav" 301
+  ;;
+failures)
+  # A file limit hits the sound or a picture part-way, at different points: the reason is printed, no
+  # picture is cut short, the summary counts what is whole, and the WAV's header matches its sound.
+  for kilobytes in 8 12 40 300; do
+    out="$work/limit-$kilobytes"
+    code=0
+    (ulimit -f "$kilobytes"; trap '' XFSZ; exec "$capture" --out "$out" --no-video) >"$work/out.txt" 2>"$work/err.txt" || code=$?
+    [ "$code" -eq 3 ] || { cat "$work/err.txt" >&2; fail "limit $kilobytes KB: exit code $code, wanted 3"; }
+    grep -q "cannot write $out/.*: File too large" "$work/err.txt" || fail "limit $kilobytes KB: $(cat "$work/err.txt")"
+    expect_whole_pngs "$out"
+    expect_wav_header_matches "$out/audio.wav"
+    grep -q "audio.wav (.*incomplete)" "$work/out.txt" || fail "limit $kilobytes KB: the summary hides the cut-short sound"
+  done
+
+  # A full disk under the sound file: stopped at once, with the reason.
+  mkdir "$work/full-wav" && ln -s /dev/full "$work/full-wav/audio.wav"
+  run 3 --out "$work/full-wav"
+  grep -q "cannot write $work/full-wav/audio.wav: No space left on device" "$work/err.txt" || fail "$(cat "$work/err.txt")"
+
+  # A picture on a full disk while ffmpeg is encoding: the capture stops, reaps ffmpeg and leaves no video
+  # behind, now or later.
+  mkdir "$work/full-png" && ln -s /dev/full "$work/full-png/frame-00020.png"
+  run 3 --out "$work/full-png" --from 10
+  grep -q "cannot write $work/full-png/frame-00020.png: No space left on device" "$work/err.txt" || fail "$(cat "$work/err.txt")"
+  expect_whole_pngs "$work/full-png"
+  expect_wav_header_matches "$work/full-png/audio.wav"
+  if command -v ffmpeg >/dev/null; then
+    left=$(encoders_of "$work/full-png")
+    [ -z "$left" ] || fail "ffmpeg is still running: $left"
+    [ ! -e "$work/full-png/.pictures.mp4" ] && [ ! -e "$work/full-png/show.mp4" ] || fail "a video was left: $(ls -a "$work/full-png")"
+  fi
+  ;;
+interrupt)
+  command -v ffmpeg >/dev/null && command -v ffprobe >/dev/null || { echo "ok (no ffmpeg)"; exit 0; }
+  # The capture leads a process group of its own, as a terminal's foreground job does.
+  setsid "$capture" --out "$work/int" >"$work/out.txt" 2>"$work/err.txt" &
+  leader=$!
+  for _ in $(seq 600); do [ -e "$work/int/frame-00030.png" ] && break; sleep 0.1; done
+  [ -e "$work/int/frame-00030.png" ] || fail "no frame 30 to interrupt after"
+  kill -INT -- "-$leader"
+  code=0
+  wait "$leader" || code=$?
+  [ "$code" -eq 0 ] || { cat "$work/err.txt" >&2; fail "exit code $code after Ctrl-C, wanted 0"; }
+  frames=$(sed -n 's/^muzu-capture: \([0-9]*\) frames.*/\1/p' "$work/out.txt")
+  in_video=$(ffprobe -v error -count_frames -select_streams v:0 -show_entries stream=nb_read_frames -of csv=p=0 "$work/int/show.mp4") ||
+    fail "no show.mp4 after Ctrl-C: $(cat "$work/err.txt")"
+  [ "$in_video" -eq "$frames" ] || fail "show.mp4 has $in_video of the $frames frames"
+  expect_sound_of "$work/int/audio.wav" "$frames"
   ;;
 *) fail "unknown mode $mode" ;;
 esac
