@@ -3,7 +3,8 @@
 # 5.10 s): two runs give the same bytes, the sound has 882 stereo frames per presented frame, the options pick
 # the right pictures, and show.mp4 holds the range. "song" (the real show, start to end, without pictures): it
 # ends by itself with exit code 1 and its sound matches its frames. "repeating" (songs that never reach order 7,
-# row 62, from FIXTURES): the capture stops by itself with exit code 4, or at --to. "failures" (outputs that
+# row 62, from FIXTURES): the capture stops by itself with exit code 4, or at --to; without a song it does not
+# start (exit code 5). "failures" (outputs that
 # cannot be written): exit code 3 with the reason, no truncated file, no ffmpeg left running. "interrupt":
 # Ctrl-C at a terminal reaches the whole process group, and show.mp4 is still finished.
 set -euo pipefail
@@ -100,7 +101,7 @@ fixture)
 
   run 0 --help
   grep -q -- '--every' "$work/out.txt" || fail "--help does not list the options"
-  for code in 0 1 2 3 4; do grep -q "^  $code  " "$work/out.txt" || fail "--help does not explain exit code $code"; done
+  for code in 0 1 2 3 4 5; do grep -q "^  $code  " "$work/out.txt" || fail "--help does not explain exit code $code"; done
   run 2 --answer maybe
   run 2 --every 0
 
@@ -132,7 +133,17 @@ repeating)
     [ -n "$frames" ] && [ "$frames" -ge 96 ] && [ "$frames" -le 200 ] || fail "$song: $frames frames"
     expect_sound_of "$work/$song/audio.wav" "$frames"
   done
+  # No song at all, or a file that is not one: the show would run silent for ever, so nothing starts.
+  cd "$(show_with_song "$show_dir/bigfont.lzw")"
+  run 5 --out "$work/not-a-song"
+  grep -q "plonkk.xm is not a module" "$work/err.txt" || fail "not a module: $(cat "$work/err.txt")"
+  rm plonkk.xm
+  run 5 --out "$work/no-song"
+  grep -q "cannot open .*plonkk.xm: No such file or directory" "$work/err.txt" || fail "no song: $(cat "$work/err.txt")"
+  [ ! -e "$work/no-song" ] && [ ! -e "$work/not-a-song" ] || fail "a capture without a song wrote files"
+
   # --to asks for frames past the repeat, and gets exactly those.
+  cd "$(show_with_song "$fixtures/short.xm")"
   run 4 --out "$work/to" --no-video --from 295 --to 300
   [ "$(cd "$work/to" && ls frame-*.png | tr '\n' ' ')" = \
     "frame-00295.png frame-00296.png frame-00297.png frame-00298.png frame-00299.png frame-00300.png " ] ||

@@ -7,7 +7,6 @@
 #include <thread>
 
 #include "tools/capture/exit_codes.h"
-#include "tools/capture/song_length.h"
 
 namespace {
 
@@ -15,16 +14,23 @@ namespace {
 constexpr int EndOrder = 7;
 constexpr int EndRow = 62;
 
-std::optional<std::uint64_t> ExpectedFrames() {
-    const std::optional<double> seconds = SecondsUntil(HostPath("plonkk.xm"), EndOrder, EndRow);
-    if (!seconds) return std::nullopt;
-    return static_cast<std::uint64_t>(*seconds * 1000.0 / offline::FramePeriodMs);
+std::optional<std::uint64_t> ExpectedFrames(const SongTiming& song) {
+    if (!song.secondsUntil) return std::nullopt;
+    return static_cast<std::uint64_t>(*song.secondsUntil * 1000.0 / offline::FramePeriodMs);
 }
 
 }  // namespace
 
 CaptureSession::CaptureSession(const CaptureOptions& chosen)
-    : options(chosen), started(std::chrono::steady_clock::now()), progress(ExpectedFrames()) {
+    : options(chosen), started(std::chrono::steady_clock::now()),
+      song(TimeSong(HostPath("plonkk.xm"), EndOrder, EndRow)), progress(ExpectedFrames(song)) {
+    // Without its song the show would run silent and never end.
+    if (!song.error.empty()) {
+        std::fprintf(stderr, "muzu-capture: %s\n", song.error.c_str());
+        cannotStart = NoSongCode;
+        return;
+    }
+    cannotStart = OutputFailedCode;
     std::error_code error;
     std::filesystem::create_directories(options.outDir, error);
     if (error) {
@@ -44,7 +50,7 @@ CaptureSession::CaptureSession(const CaptureOptions& chosen)
         else
             std::fprintf(stderr, "muzu-capture: ffmpeg is not installed, so there will be no show.mp4\n");
     }
-    ready = true;
+    cannotStart.reset();
 }
 
 offline::Settings CaptureSession::BackendSettings() {

@@ -11,13 +11,15 @@
 #include "tools/capture/options.h"
 #include "tools/capture/picture_writers.h"
 #include "tools/capture/progress.h"
+#include "tools/capture/song_length.h"
 #include "tools/capture/video_encoder.h"
 #include "tools/capture/wav_writer.h"
 
 class CaptureSession {
 public:
     explicit CaptureSession(const CaptureOptions& options);
-    bool Ready() const { return ready; }  // false (with the reason printed) when the output cannot be written
+    // The exit code when the capture cannot start (the reason is printed): no song, or no place for the output.
+    std::optional<int> CannotStart() const { return cannotStart; }
 
     // The backend's settings with this session's sinks and the options' answers and ticks.
     offline::Settings BackendSettings();
@@ -41,9 +43,10 @@ private:
     std::unique_ptr<WavWriter> wav;
     std::unique_ptr<PictureWriters> pictures;
     std::unique_ptr<VideoEncoder> video;
+    SongTiming song;
     ProgressLine progress;
     std::uint64_t framesPresented = 0;
-    bool ready = false;
+    std::optional<int> cannotStart;
     bool failed = false;
     bool songRepeated = false;
     std::optional<bool> finished;

@@ -7,3 +7,5 @@ constexpr int UsageCode = 2;
 constexpr int OutputFailedCode = 3;
 // The song played to its end and started again without reaching the show's end, so the capture stopped.
 constexpr int SongRepeatedCode = 4;
+// The show's song could not be loaded: without it the show would never end.
+constexpr int NoSongCode = 5;

@@ -28,7 +28,7 @@ int main(int argc, char** argv) {
     const ParsedOptions parsed = ParseCaptureOptions(argc, argv);
     if (parsed.exitNow) return *parsed.exitNow;
     Session = new CaptureSession(parsed.options);
-    if (!Session->Ready()) return OutputFailedCode;
+    if (Session->CannotStart()) return *Session->CannotStart();
     std::atexit(FinishAtExit);
     std::signal(SIGINT, CloseOnSignal);
     std::signal(SIGTERM, CloseOnSignal);

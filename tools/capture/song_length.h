@@ -4,5 +4,9 @@
 #include <optional>
 #include <string>
 
-// Seconds from the song's start to (order, row); none when the file cannot be read or never gets there.
-std::optional<double> SecondsUntil(const std::string& modulePath, int order, int row);
+struct SongTiming {
+    std::string error;                    // why the file cannot be played; empty when it can
+    std::optional<double> secondsUntil;   // from the song's start to the position; none when it never gets there
+};
+
+SongTiming TimeSong(const std::string& modulePath, int order, int row);
