@@ -6,7 +6,7 @@
 # row 62, from FIXTURES): the capture stops by itself with exit code 4, or at --to; without a song it does not
 # start (exit code 5). "failures" (outputs that
 # cannot be written): exit code 3 with the reason, no truncated file, no ffmpeg left running. "interrupt":
-# Ctrl-C at a terminal reaches the whole process group, and show.mp4 is still finished.
+# Ctrl-C, a closed terminal or SIGTERM reach the whole process group, and show.mp4 is still finished.
 set -euo pipefail
 mode=$1
 capture=$2
@@ -184,20 +184,24 @@ failures)
   ;;
 interrupt)
   command -v ffmpeg >/dev/null && command -v ffprobe >/dev/null || { echo "ok (no ffmpeg)"; exit 0; }
-  # The capture leads a process group of its own, as a terminal's foreground job does.
-  setsid "$capture" --out "$work/int" >"$work/out.txt" 2>"$work/err.txt" &
-  leader=$!
-  for _ in $(seq 600); do [ -e "$work/int/frame-00030.png" ] && break; sleep 0.1; done
-  [ -e "$work/int/frame-00030.png" ] || fail "no frame 30 to interrupt after"
-  kill -INT -- "-$leader"
-  code=0
-  wait "$leader" || code=$?
-  [ "$code" -eq 0 ] || { cat "$work/err.txt" >&2; fail "exit code $code after Ctrl-C, wanted 0"; }
-  frames=$(sed -n 's/^muzu-capture: \([0-9]*\) frames.*/\1/p' "$work/out.txt")
-  in_video=$(ffprobe -v error -count_frames -select_streams v:0 -show_entries stream=nb_read_frames -of csv=p=0 "$work/int/show.mp4") ||
-    fail "no show.mp4 after Ctrl-C: $(cat "$work/err.txt")"
-  [ "$in_video" -eq "$frames" ] || fail "show.mp4 has $in_video of the $frames frames"
-  expect_sound_of "$work/int/audio.wav" "$frames"
+  # The capture leads a process group of its own, as a terminal's foreground job does, and the signal goes to
+  # the whole group: Ctrl-C, a closed terminal, or a plain request to stop.
+  for signal in INT HUP TERM; do
+    out="$work/$signal"
+    setsid "$capture" --out "$out" >"$work/out.txt" 2>"$work/err.txt" &
+    leader=$!
+    for _ in $(seq 600); do [ -e "$out/frame-00030.png" ] && break; sleep 0.1; done
+    [ -e "$out/frame-00030.png" ] || fail "no frame 30 to interrupt after"
+    kill -"$signal" -- "-$leader"
+    code=0
+    wait "$leader" || code=$?
+    [ "$code" -eq 0 ] || { cat "$work/err.txt" >&2; fail "exit code $code after SIG$signal, wanted 0"; }
+    frames=$(sed -n 's/^muzu-capture: \([0-9]*\) frames.*/\1/p' "$work/out.txt")
+    in_video=$(ffprobe -v error -count_frames -select_streams v:0 -show_entries stream=nb_read_frames -of csv=p=0 "$out/show.mp4") ||
+      fail "no show.mp4 after SIG$signal: $(cat "$work/err.txt")"
+    [ "$in_video" -eq "$frames" ] || fail "show.mp4 has $in_video of the $frames frames after SIG$signal"
+    expect_sound_of "$out/audio.wav" "$frames"
+  done
   ;;
 *) fail "unknown mode $mode" ;;
 esac

@@ -19,7 +19,8 @@ void FinishAtExit() {
     std::_Exit(OutputFailedCode);
 }
 
-// Ctrl-C closes the show's window as the system would, so the files written so far are finished properly.
+// Ctrl-C, SIGTERM or a closed terminal close the show's window as the system would, so the files written so
+// far are finished properly and ffmpeg, in a process group of its own, is not left behind.
 void CloseOnSignal(int) { offline::RequestClose(); }
 
 }  // namespace
@@ -32,6 +33,7 @@ int main(int argc, char** argv) {
     std::atexit(FinishAtExit);
     std::signal(SIGINT, CloseOnSignal);
     std::signal(SIGTERM, CloseOnSignal);
+    std::signal(SIGHUP, CloseOnSignal);
     offline::Configure(Session->BackendSettings());
     return Session->ExitCode(offline::RunShow());
 }

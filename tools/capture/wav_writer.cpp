@@ -57,8 +57,7 @@ void WavWriter::Failed(const char* what) {
 }
 
 bool WavWriter::WriteHeader() {
-    std::uint64_t dataBytes = frames * BytesPerFrame;
-    if (dataBytes > MaxDataBytes) dataBytes = MaxDataBytes;
+    const std::uint64_t dataBytes = frames * BytesPerFrame;  // never past MaxDataBytes: Append stops there
     std::vector<std::uint8_t> header;
     PutTag(header, "RIFF");
     PutLittle(header, static_cast<std::uint32_t>(HeaderBytes - 8 + dataBytes), 4);
@@ -81,6 +80,10 @@ bool WavWriter::WriteHeader() {
 
 void WavWriter::Append(const std::int16_t* interleaved, std::size_t count) {
     if (!Ok()) return;
+    if ((frames + count) * BytesPerFrame > MaxDataBytes) {
+        error = "cannot write " + path + ": a WAV file holds at most 4 GB of sound";
+        return;
+    }
     std::vector<std::uint8_t> bytes;
     bytes.reserve(count * BytesPerFrame);
     for (std::size_t i = 0; i < count * Channels; ++i) PutLittle(bytes, static_cast<std::uint16_t>(interleaved[i]), 2);
