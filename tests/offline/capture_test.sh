@@ -25,15 +25,6 @@ run() {  # run EXPECTED_CODE ARGS...: the capture's exit code must be the show's
   [ "$code" -eq "$expected" ] || { cat "$work/out.txt" "$work/err.txt" >&2; fail "exit code $code for $*, wanted $expected"; }
 }
 
-expect_sound_of() {  # expect_sound_of WAV FRAMES: the header is right and holds 882 stereo frames per frame
-  local bytes header data
-  bytes=$(stat -c %s "$1")
-  [ "$bytes" -eq $((44 + $2 * 882 * 4)) ] || fail "$1 has $bytes bytes for $2 frames"
-  header=$(od -A n -t u4 -j 4 -N 4 "$1" | tr -d ' ')
-  data=$(od -A n -t u4 -j 40 -N 4 "$1" | tr -d ' ')
-  [ "$header" -eq $((bytes - 8)) ] && [ "$data" -eq $((bytes - 44)) ] || fail "WAV header sizes $header, $data"
-}
-
 expect_wav_header_matches() {  # the header's sizes are those of the file, and the data is whole stereo frames
   local bytes header data
   bytes=$(stat -c %s "$1")
@@ -41,6 +32,13 @@ expect_wav_header_matches() {  # the header's sizes are those of the file, and t
   data=$(od -A n -t u4 -j 40 -N 4 "$1" | tr -d ' ')
   [ "$header" -eq $((bytes - 8)) ] && [ "$data" -eq $((bytes - 44)) ] && [ $((data % 4)) -eq 0 ] ||
     fail "$1: $bytes bytes, header sizes $header, $data"
+}
+
+expect_sound_of() {  # expect_sound_of WAV FRAMES: the header is right and holds 882 stereo frames per frame
+  local bytes
+  bytes=$(stat -c %s "$1")
+  [ "$bytes" -eq $((44 + $2 * 882 * 4)) ] || fail "$1 has $bytes bytes for $2 frames"
+  expect_wav_header_matches "$1"
 }
 
 expect_whole_pngs() {  # every picture in DIR ends with its IEND chunk, and the summary counts exactly those
@@ -168,6 +166,15 @@ failures)
   mkdir "$work/full-wav" && ln -s /dev/full "$work/full-wav/audio.wav"
   run 3 --out "$work/full-wav"
   grep -q "cannot write $work/full-wav/audio.wav: No space left on device" "$work/err.txt" || fail "$(cat "$work/err.txt")"
+
+  # An ffmpeg that fails is a failed capture, not a finished one without its video.
+  mkdir "$work/bin"
+  printf '#!/bin/sh\ncat >/dev/null\nexit 1\n' >"$work/bin/ffmpeg" && chmod +x "$work/bin/ffmpeg"
+  code=0
+  PATH="$work/bin:$PATH" "$capture" --out "$work/bad-ffmpeg" --no-png --from 240 >"$work/out.txt" 2>"$work/err.txt" || code=$?
+  [ "$code" -eq 3 ] || fail "exit code $code with a failing ffmpeg, wanted 3"
+  grep -q "ffmpeg could not encode the frames: ffmpeg exited with code 1; no show.mp4" "$work/err.txt" ||
+    fail "failing ffmpeg: $(cat "$work/err.txt")"
 
   # A picture on a full disk while ffmpeg is encoding: the capture stops, reaps ffmpeg and leaves no video
   # behind, now or later.

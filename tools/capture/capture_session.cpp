@@ -89,7 +89,7 @@ void CaptureSession::TakeFrame(const offline::Frame& frame) {
             pictures->Write(FramePath(frame.index), frame);
         }
     }
-    if (!failed && video && InRange(options, frame.index) && !video->Add(frame)) Fail(video->Error());
+    if (!failed && video && InRange(options, frame.index) && !video->Add(frame)) Fail(video->Error() + "; no show.mp4");
     progress.Update(framesPresented);
     StopIfSongRepeated(frame.index);
 }
