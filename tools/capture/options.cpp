@@ -32,7 +32,7 @@ const char* const Usage =
     "sound).\n"
     "\n"
     "Exit codes:\n"
-    "  0  the window was closed: Esc, or Ctrl-C or SIGTERM to muzu-capture (the files are finished)\n"
+    "  0  the window was closed: Esc, Ctrl-C, SIGTERM or a closed terminal (the files are finished)\n"
     "  1  the song reached the show's end (order 7, row 62)\n"
     "  2  the command line was wrong\n"
     "  3  an output file could not be written (the reason is printed; an unfinished picture or video\n"
