@@ -11,6 +11,7 @@ enum : unsigned {
     LZWLastDefinedCode = 4094,
     LZWEndCode = 4095,
     LZWTableSize = 5021,
+    LZWStackSize = 4000,
 };
 
 // How an expansion ended. Anything but LZWComplete means the packed data is damaged; the output then
@@ -18,14 +19,18 @@ enum : unsigned {
 enum LZWResult {
     LZWComplete,       // the end code was reached
     LZWDataEnded,      // the input ran out before the end code
-    LZWUnknownCode,    // a code beyond the next free one
+    LZWStringTooLong,  // a string that does not fit the decode stack: a code whose prefixes lead back to it
     LZWOutputFull,     // the output record has no room for the next string
 };
 const char* DescribeLZWResult(LZWResult result);
 
-// The code table, shared by every expansion between these two calls. Every string a code stands for has
-// already been written once, so the table keeps where it stands and how long it is, and a code's string is
-// copied from there: code k (256 and up) is the string of the code before it plus the next string's first byte.
+// The code tables, shared by every expansion between these two calls. Code k (256 and up) stands for the
+// string of PrefixCodes[k] followed by AppendChars[k]; entries not yet defined are zero.
+extern std::uint32_t* PrefixCodes;
+extern unsigned char* AppendChars;
+extern unsigned char DecodeStack[LZWStackSize];  // one string, last byte first
+// A faster view of the same table: while a stream only uses codes that are defined or about to be, every
+// string a code stands for has already been written once, and it is copied from where it stands.
 extern const unsigned char** StringStarts;
 extern std::uint32_t* StringLengths;
 extern std::uint32_t BitBuffer;  // fetched bits not yet consumed, at the top end
@@ -40,6 +45,10 @@ LZWResult ExpandLZW(DataBuffer* input, DataBuffer* output);
 // The next 12-bit code, or LZWNoCode when the input ends first. Fetches ahead while 24 bits or fewer are held.
 enum : int { LZWNoCode = -1 };
 int ReadCode(DataBuffer* input);
+
+// Writes the string of code into DecodeStack from position on, last byte first, and returns the position of
+// its first byte; LZWNoCode when the string would run past the stack's end.
+int DecodeString(int position, unsigned code);
 
 // The byte at the record's cursor (0-255), advancing it; LZWNoCode once the record is used up.
 int ReadByte(DataBuffer* record);

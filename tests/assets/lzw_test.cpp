@@ -51,6 +51,28 @@ TEST_F(LZWTest, FirstCodeIsAlwaysALiteral) {
     EXPECT_EQ(Expand(PackCodes({4095, 256, 4095, 0})).bytes, (std::vector<std::uint8_t>{0xFF, 0, 0, 0xFF}));
 }
 
+TEST_F(LZWTest, TablesDefineCodesByTheirEntriesNotByWhatWasWritten) {
+    struct Case {
+        const char* what;
+        std::vector<unsigned> codes;
+        std::vector<std::uint8_t> bytes;
+    } cases[] = {
+        // 256 is written as 4095's entry (00 00) plus the current byte FF, but defined as 00 00 00.
+        {"end code first", {4095, 256, 0x41, 257, 4095, 0}, {0xFF, 0, 0, 0xFF, 0x41, 0, 0, 0, 0x41}},
+        // A first code above the bytes writes its low byte; as a prefix it is its cleared entry.
+        {"300 first", {300, 'a', 256, 4095, 0}, {0x2C, 'a', 0, 0, 'a'}},
+        {"4094 first", {4094, 'a', 256, 4095, 0}, {0xFE, 'a', 0, 0, 'a'}},
+        // A code beyond the next free one is decoded as that one.
+        {"a code ahead of the table", {'a', 257, 4095, 0}, {'a', 'a', 'a'}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Expansion expansion = Expand(PackCodes(c.codes));
+        EXPECT_EQ(expansion.result, LZWComplete);
+        EXPECT_EQ(expansion.bytes, c.bytes);
+    }
+}
+
 TEST_F(LZWTest, FullTableFreezesAndKeepsDecoding) {
     // Literal codes only: each one after the first defines a code, so 3840 of them define 256 to 4094.
     auto literal = [](unsigned k) { return (k * 7) % 251; };
@@ -93,8 +115,8 @@ TEST_F(LZWTest, DamagedStreamsStopInsideTheirBuffers) {
     } cases[] = {
         {"no end code", PackCodes({'a', 'b', 'c'}), 64, LZWDataEnded},
         {"empty", {}, 64, LZWDataEnded},
-        {"a code beyond the next free one", PackCodes({'a', 257, 4095, 0}), 64, LZWUnknownCode},
-        {"a first code that is not defined", PackCodes({300, 'a', 4095, 0}), 64, LZWUnknownCode},
+        {"a code that becomes its own prefix", PackCodes({'a', 257, 'b', 257, 4095, 0}), 64, LZWStringTooLong},
+        {"a first code that becomes its own prefix", PackCodes({256, 'a', 256, 4095, 0}), 64, LZWStringTooLong},
         {"more output than room", PackCodes({'a', 256, 257, 258, 4095, 0}), 5, LZWOutputFull},
     };
     for (const Case& c : cases) {
