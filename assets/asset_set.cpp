@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "assets/asset_files.h"
 #include "assets/packed_file.h"
 #include "assets/texture.h"
 #include "assets/tga.h"
@@ -13,48 +14,26 @@ GLuint SceneTextures[10] = {};
 
 namespace {
 
-enum AlphaTreatment { AlphaAsStored, AlphaOpaque, AlphaColourKey };
-
-struct PictureFile {
-    const char* path;
-    std::int32_t outputCapacity;
-    GLuint* texture;
-    int width;
-    int height;
-    AlphaTreatment alpha;
+// The texture each of PictureFiles goes into.
+GLuint* const PictureTextures[PictureFileCount] = {
+    &TunnelTexture,    &SceneTextures[0], &SceneTextures[1], &SceneTextures[2], &SceneTextures[3],
+    &SceneTextures[4], &SceneTextures[5], &SceneTextures[6], &SceneTextures[7],
 };
 
 const unsigned MagentaKey = 0xFF00FF;
 
-// Files 2 to 10, in load order. Capacities are those of 32-bit pictures with header and footer.
-const PictureFile Pictures[] = {
-    {"pics\\tunnel.zpk", 65580, &TunnelTexture, 32, 32, AlphaOpaque},
-    {"pics\\muzu1_frame1.zpk", 1048620, &SceneTextures[0], 512, 512, AlphaColourKey},
-    {"pics\\muzu1_frame2.zpk", 1048620, &SceneTextures[1], 512, 512, AlphaColourKey},
-    {"pics\\muzu2_frame1.zpk", 1048620, &SceneTextures[2], 512, 512, AlphaColourKey},
-    {"pics\\muzu2_frame2.zpk", 1048620, &SceneTextures[3], 512, 512, AlphaColourKey},
-    {"pics\\kolvo.zpk", 32812, &SceneTextures[4], 256, 32, AlphaColourKey},
-    {"pics\\logo.zpk", 262188, &SceneTextures[5], 512, 128, AlphaColourKey},
-    {"pics\\zpk.zpk", 131116, &SceneTextures[6], 256, 128, AlphaColourKey},
-    {"pics\\a.zpk", 65580, &SceneTextures[7], 128, 128, AlphaOpaque},
-};
-
-const PictureFile Font = {"bigfont.lzw", 2097196, &FontTexture, 1024, 512, AlphaAsStored};
-
 // Unpacks, decodes, treats and uploads one file; a picture that cannot be used ends the program.
-void LoadPicture(const PictureFile& file) {
+void LoadPicture(const AssetFile& file, GLuint texture) {
     DataBuffer* unpacked = LoadLZWFile(file.path, file.outputCapacity, PackedInputCapacity);
     TGAHeader header;
-    const char* fault = InspectTGA(unpacked, &header);
-    if (!fault && static_cast<long long>(header.width) * header.height < static_cast<long long>(file.width) * file.height)
-        fault = "it holds fewer pixels than its texture needs";
-    if (fault) FailLoad("bad picture in", file.path, std::string("it cannot be used: ") + fault + "!");
+    if (const char* fault = CheckPicture(unpacked, file.width, file.height, &header))
+        FailLoad("bad picture in", file.path, std::string("it cannot be used: ") + fault + "!");
 
     unsigned char* pixels = DecodeTGA(unpacked);
     const int count = file.width * file.height;
     if (file.alpha == AlphaOpaque) SetAlpha(pixels, count, 255);
     if (file.alpha == AlphaColourKey) ColourKeyAlpha(pixels, count, 0, MagentaKey);
-    UploadTexture(pixels, *file.texture, file.width, file.height);
+    UploadTexture(pixels, texture, file.width, file.height);
     delete[] pixels;
     ReleaseDataBuffer(unpacked);
 }
@@ -63,11 +42,11 @@ void LoadPicture(const PictureFile& file) {
 
 void LoadFont() {
     glGenTextures(1, &FontTexture);
-    LoadPicture(Font);
+    LoadPicture(FontFile, FontTexture);
 }
 
 void LoadPictures() {
     glGenTextures(1, &TunnelTexture);
     glGenTextures(10, SceneTextures);
-    for (const PictureFile& file : Pictures) LoadPicture(file);
+    for (int i = 0; i < PictureFileCount; ++i) LoadPicture(PictureFiles[i], *PictureTextures[i]);
 }

@@ -17,6 +17,7 @@ DataBuffer* LoadLZWFile(const char* path, std::int32_t outputCapacity, std::int3
     switch (load.fault) {
     case PackedLoaded: break;
     case PackedMissing: FailLoad("could not open", path, "the file is missing or may not be read!");
+    case PackedNotRegular: FailLoad("could not open", path, load.reason + "!");
     case PackedUnreadable: FailLoad("could not read", path, "the file may not be read!");
     case PackedTooLarge:
         FailLoad("ran out of buffer space while loading", path, "please increase buffersize for this file!");

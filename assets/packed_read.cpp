@@ -1,8 +1,12 @@
 // Reading and expanding a packed file: the file in one go, its closing byte, then the expansion.
 #include "assets/packed_read.h"
 
-#include <cstdio>
+#include <algorithm>
+#include <limits>
 #include <cstring>
+#include <utility>
+
+#include "assets/whole_file.h"
 
 namespace {
 
@@ -11,10 +15,12 @@ PackedLoad Expand(DataBuffer* input, std::size_t length, std::int32_t outputCapa
     DataBuffer* output = NewDataBuffer(outputCapacity);
     const LZWResult result = ExpandLZW(input, output);
     ReleaseDataBuffer(input);
-    if (result == LZWComplete) return {PackedLoaded, result, output};
+    if (result == LZWComplete) return {PackedLoaded, result, "", output};
     ReleaseDataBuffer(output);
-    return {PackedDamaged, result, nullptr};
+    return {PackedDamaged, result, "", nullptr};
 }
+
+PackedLoad Refused(PackedFault fault, std::string reason = "") { return {fault, LZWComplete, std::move(reason), nullptr}; }
 
 }  // namespace
 
@@ -25,25 +31,24 @@ void AppendClosingByte(DataBuffer* input, std::size_t length) {
 }
 
 PackedLoad ReadPackedFile(const std::string& hostPath, std::int32_t outputCapacity, std::int32_t inputCapacity) {
-    std::FILE* file = std::fopen(hostPath.c_str(), "rb");
-    if (!file) return {PackedMissing, LZWComplete, nullptr};
-    // Room for one byte more than the capacity tells a file that is too large from one that just fits.
-    const std::int32_t capacity = inputCapacity > 0 ? inputCapacity : 0;
-    DataBuffer* input = NewDataBuffer(capacity + 1);
-    const std::size_t length = std::fread(input->data, 1, static_cast<std::size_t>(capacity), file);
-    const bool readFailed = std::ferror(file) != 0;
-    std::fclose(file);
-    PackedFault fault = PackedLoaded;
-    if (readFailed) fault = PackedUnreadable;
-    else if (length + 1 > static_cast<std::size_t>(capacity)) fault = PackedTooLarge;
-    if (fault != PackedLoaded) {
-        ReleaseDataBuffer(input);
-        return {fault, LZWComplete, nullptr};
+    // The file and its closing byte must fit inputCapacity.
+    const std::uint64_t longest = inputCapacity > 0 ? static_cast<std::uint64_t>(inputCapacity) - 1 : 0;
+    const WholeFile file = ReadRegularFile(hostPath, longest);
+    switch (file.fault) {
+    case FileRead: break;
+    case FileNotOpened: return Refused(PackedMissing, file.reason);
+    case FileNotRegular: return Refused(PackedNotRegular, file.reason);
+    case FileTooLarge: return Refused(PackedTooLarge, file.reason);
+    case FileNotRead: return Refused(PackedUnreadable, file.reason);
     }
-    return Expand(input, length, outputCapacity);
+    if (file.bytes.size() + 1 > static_cast<std::uint64_t>(std::max<std::int32_t>(inputCapacity, 0)))
+        return Refused(PackedTooLarge);
+    return ExpandPackedBytes(file.bytes.data(), file.bytes.size(), outputCapacity);
 }
 
 PackedLoad ExpandPackedBytes(const unsigned char* bytes, std::size_t length, std::int32_t outputCapacity) {
+    // The input record's size is a 32-bit count that must hold the closing byte too.
+    if (length >= static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max())) return Refused(PackedTooLarge, "it does not fit a record");
     DataBuffer* input = NewDataBuffer(static_cast<std::int32_t>(length + 1));
     if (length > 0) std::memcpy(input->data, bytes, length);
     return Expand(input, length, outputCapacity);

@@ -13,18 +13,20 @@ enum : std::int32_t { PackedInputCapacity = 1048576 };
 enum PackedFault {
     PackedLoaded,      // unpacked holds the file
     PackedMissing,     // the file cannot be opened
+    PackedNotRegular,  // something other than a regular file is at the path: see reason
     PackedUnreadable,  // reading it failed
-    PackedTooLarge,    // the file and its closing byte do not fit below inputCapacity
+    PackedTooLarge,    // the file and its closing byte do not fit inputCapacity (or a record at all)
     PackedDamaged,     // the expansion failed: see expansion
 };
 
 struct PackedLoad {
     PackedFault fault;
     LZWResult expansion;
+    std::string reason;    // what the system said, or what the path is instead of a file
     DataBuffer* unpacked;  // size outputCapacity, cursor the unpacked length; set only when PackedLoaded
 };
 
-// Reads the file at hostPath in one go, appends the closing byte (a repeat of the last one, which lets the
+// Reads the regular file at hostPath in one go, appends the closing byte (a repeat of the last one, which lets the
 // code reader fetch ahead while taking the end code) and expands it into outputCapacity bytes.
 // The LZW tables must exist.
 PackedLoad ReadPackedFile(const std::string& hostPath, std::int32_t outputCapacity, std::int32_t inputCapacity);

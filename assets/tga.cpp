@@ -8,6 +8,10 @@ const char* InspectTGA(const DataBuffer* unpacked, TGAHeader* header) {
     const std::int64_t available = unpacked->cursor;
     if (available < TGAHeaderSize) return "its header is cut short";
     const unsigned char* bytes = unpacked->data;
+    // The pixels are always taken from byte 18, as they are stored.
+    if (bytes[0] != 0) return "it has an image ID before its pixels";
+    if (bytes[1] != 0) return "it has a colour map";
+    if (bytes[2] != 2) return "it is not an uncompressed true-colour picture";
     header->width = bytes[12] | bytes[13] << 8;
     header->height = bytes[14] | bytes[15] << 8;
     header->bitsPerPixel = bytes[16];
@@ -15,6 +19,13 @@ const char* InspectTGA(const DataBuffer* unpacked, TGAHeader* header) {
     const std::int64_t pixelBytes =
         static_cast<std::int64_t>(header->width) * header->height * (header->bitsPerPixel / 8);
     if (TGAHeaderSize + pixelBytes > available) return "its header promises more pixels than it holds";
+    return nullptr;
+}
+
+const char* CheckPicture(const DataBuffer* unpacked, int uploadWidth, int uploadHeight, TGAHeader* header) {
+    if (const char* fault = InspectTGA(unpacked, header)) return fault;
+    if (static_cast<std::int64_t>(header->width) * header->height < static_cast<std::int64_t>(uploadWidth) * uploadHeight)
+        return "it holds fewer pixels than its texture needs";
     return nullptr;
 }
 

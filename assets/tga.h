@@ -12,8 +12,13 @@ struct TGAHeader {
 enum : int { TGAHeaderSize = 18 };
 
 // Reads the header of the first cursor bytes of unpacked (as LoadLZWFile leaves it). Returns nullptr when
-// the picture can be decoded, otherwise what is wrong with it.
+// the picture can be decoded: no image ID, no colour map, uncompressed true colour of 24 or 32 bits, and
+// every pixel the header promises present. Otherwise what is wrong with it.
 const char* InspectTGA(const DataBuffer* unpacked, TGAHeader* header);
+
+// What the show asks of a picture it uploads at uploadWidth x uploadHeight: InspectTGA's checks, and at
+// least as many pixels as the upload reads. nullptr when it can be used.
+const char* CheckPicture(const DataBuffer* unpacked, int uploadWidth, int uploadHeight, TGAHeader* header);
 
 // A new array of width x height pixels R, G, B, A, top row first, owned by the caller (delete[]);
 // nullptr when InspectTGA finds a fault. 24-bit pictures get alpha 0.

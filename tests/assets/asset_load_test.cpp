@@ -4,6 +4,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -170,6 +173,13 @@ std::vector<std::uint8_t> PictureFile(int width, int height, int bits, std::size
     return MakeTGA(width, height, bits, std::vector<std::uint8_t>(pixelBytes, 0x40));
 }
 
+// A run-length packed picture (type 10) whose data is as long as an unpacked one's.
+std::vector<std::uint8_t> RunLengthPicture(int width, int height) {
+    std::vector<std::uint8_t> bytes = PictureFile(width, height, 32, static_cast<std::size_t>(width) * height * 4);
+    bytes[2] = 10;
+    return bytes;
+}
+
 const std::string FatalLine = "\nThis is a fatal error. Program will now exit.";
 
 TEST_F(AssetSetTest, EachFaultStopsTheLoadAtItsRowWithTheLoadersMessage) {
@@ -179,30 +189,33 @@ TEST_F(AssetSetTest, EachFaultStopsTheLoadAtItsRowWithTheLoadersMessage) {
     const auto good = ReadWholeFile(logo);
     struct Case {
         const char* what;
-        std::vector<std::uint8_t> file;  // what replaces the logo's file; nothing: the file is removed
-        bool remove;
+        enum { Bytes, Nothing, AFIFO } put;  // what takes the logo's place
+        std::vector<std::uint8_t> file;
         std::string message;
     } cases[] = {
-        {"missing", {}, true, "Error: could not open pics\\logo.zpk, the file is missing or may not be read!"},
-        {"too large", std::vector<std::uint8_t>(1048576, 0), false,
+        {"missing", Case::Nothing, {}, "Error: could not open pics\\logo.zpk, the file is missing or may not be read!"},
+        {"a FIFO", Case::AFIFO, {}, "Error: could not open pics\\logo.zpk, it is a FIFO, not a regular file!"},
+        {"too large", Case::Bytes, std::vector<std::uint8_t>(1048576, 0),
          "Error: ran out of buffer space while loading pics\\logo.zpk, please increase buffersize for this file!"},
-        {"damaged", std::vector<std::uint8_t>(good.begin(), good.begin() + good.size() / 2), false,
+        {"damaged", Case::Bytes, std::vector<std::uint8_t>(good.begin(), good.begin() + good.size() / 2),
          "Error: damaged packed data in pics\\logo.zpk, it cannot be unpacked: the data ends before its end code!"},
-        {"16 bits", PackLZW(PictureFile(512, 128, 16, 512 * 128 * 2)), false,
+        {"16 bits", Case::Bytes, PackLZW(PictureFile(512, 128, 16, 512 * 128 * 2)),
          "Error: bad picture in pics\\logo.zpk, it cannot be used: its depth is not 24 or 32 bits!"},
-        {"header promises more", PackLZW(PictureFile(512, 128, 32, 1000)), false,
+        {"run-length packed", Case::Bytes, PackLZW(RunLengthPicture(512, 128)),
+         "Error: bad picture in pics\\logo.zpk, it cannot be used: it is not an uncompressed true-colour picture!"},
+        {"header promises more", Case::Bytes, PackLZW(PictureFile(512, 128, 32, 1000)),
          "Error: bad picture in pics\\logo.zpk, it cannot be used: its header promises more pixels than it holds!"},
-        {"smaller than its upload", PackLZW(PictureFile(256, 128, 32, 256 * 128 * 4)), false,
+        {"smaller than its upload", Case::Bytes, PackLZW(PictureFile(256, 128, 32, 256 * 128 * 4)),
          "Error: bad picture in pics\\logo.zpk, it cannot be used: it holds fewer pixels than its texture needs!"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        if (c.remove)
-            fs::remove(logo);
-        else
-            WriteWholeFile(logo, c.file);
+        fs::remove(logo);
+        if (c.put == Case::Bytes) WriteWholeFile(logo, c.file);
+        if (c.put == Case::AFIFO) mkfifo(logo.c_str(), 0600);
         EXPECT_EXIT(
             {
+                alarm(120);  // a load that waits on the FIFO fails instead of hanging
                 TestGLContext context(16, 16);
                 std::atexit(ReportUploads);
                 LoadAll();

@@ -4,6 +4,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdio>
+#include <cstdlib>
+
 #include "assets/lzw.h"
 #include "tests/assets/code_stream.h"
 #include "tools/zpk/lzw_pack.h"
@@ -64,20 +67,51 @@ TEST_F(PackedReadTest, FileMustBeOneByteShorterThanTheInputCapacity) {
 
 TEST_F(PackedReadTest, FaultsAreToldApart) {
     EXPECT_EQ(ReadPackedFile(path + ".absent", 64, PackedInputCapacity).fault, PackedMissing);
-    // A folder opens but cannot be read.
+    // A folder is not a file.
     const std::string folder = path + ".d";
     ASSERT_EQ(mkdir(folder.c_str(), 0700), 0);
-    EXPECT_EQ(ReadPackedFile(folder, 64, PackedInputCapacity).fault, PackedUnreadable);
+    const PackedLoad load = ReadPackedFile(folder, 64, PackedInputCapacity);
+    EXPECT_EQ(load.fault, PackedNotRegular);
+    EXPECT_EQ(load.reason, "it is a folder, not a regular file");
     rmdir(folder.c_str());
 
     WriteWholeFile(path, {});
-    PackedLoad load = ReadPackedFile(path, 64, PackedInputCapacity);
-    EXPECT_EQ(load.fault, PackedDamaged);
-    EXPECT_EQ(load.expansion, LZWDataEnded);
+    PackedLoad damaged = ReadPackedFile(path, 64, PackedInputCapacity);
+    EXPECT_EQ(damaged.fault, PackedDamaged);
+    EXPECT_EQ(damaged.expansion, LZWDataEnded);
     WriteWholeFile(path, PackLZW(RandomBytes(100, 3)));
-    load = ReadPackedFile(path, 99, PackedInputCapacity);
-    EXPECT_EQ(load.fault, PackedDamaged);
-    EXPECT_EQ(load.expansion, LZWOutputFull);
+    damaged = ReadPackedFile(path, 99, PackedInputCapacity);
+    EXPECT_EQ(damaged.fault, PackedDamaged);
+    EXPECT_EQ(damaged.expansion, LZWOutputFull);
+}
+
+TEST_F(PackedReadTest, AFIFOIsRefusedWithoutWaitingForAWriter) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+    // Opening a FIFO for reading waits for a writer that never comes: the alarm ends a child that waits.
+    EXPECT_EXIT(
+        {
+            alarm(30);
+            const PackedLoad load = ReadPackedFile(path, 64, PackedInputCapacity);
+            std::fprintf(stderr, "%s\n", load.reason.c_str());
+            std::exit(load.fault == PackedNotRegular ? 0 : 3);
+        },
+        testing::ExitedWithCode(0), "it is a FIFO, not a regular file");
+}
+
+TEST_F(PackedReadTest, SizesBeyondARecordAreRefusedBeforeTheyNarrow) {
+    // A sparse file of 2 GiB: refused from its size alone, whatever the capacity.
+    WriteWholeFile(path, {});
+    ASSERT_EQ(truncate(path.c_str(), std::int64_t{1} << 31), 0);
+    const PackedLoad load = ReadPackedFile(path, 64, 0x7FFFFFFF);
+    EXPECT_EQ(load.fault, PackedTooLarge);
+    EXPECT_EQ(load.unpacked, nullptr);
+    // Bytes already in memory whose count and closing byte do not fit a record's 32-bit size.
+    const unsigned char byte = 0;
+    for (std::size_t length : {std::size_t{0x7FFFFFFF}, std::size_t{1} << 31, std::size_t{1} << 32}) {
+        SCOPED_TRACE(length);
+        EXPECT_EQ(ExpandPackedBytes(&byte, length, 64).fault, PackedTooLarge);
+    }
 }
 
 }  // namespace

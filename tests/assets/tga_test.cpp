@@ -46,6 +46,11 @@ TEST(TGATest, ZeroHeightGivesAnEmptyArray) {
     delete[] decoded;
 }
 
+std::vector<std::uint8_t> WithByte(std::vector<std::uint8_t> bytes, std::size_t at, std::uint8_t value) {
+    bytes[at] = value;
+    return bytes;
+}
+
 TEST(TGATest, HeadersThatCannotBeDecodedAreRejected) {
     struct Case {
         const char* what;
@@ -56,6 +61,10 @@ TEST(TGATest, HeadersThatCannotBeDecodedAreRejected) {
         {"8 bits", MakeTGA(1, 1, 8, {0})},
         {"one byte missing", MakeTGA(2, 2, 32, std::vector<std::uint8_t>(15, 0))},
         {"huge header", MakeTGA(65535, 65535, 32, std::vector<std::uint8_t>(64, 0))},
+        {"an image ID", WithByte(MakeTGA(1, 1, 32, std::vector<std::uint8_t>(8, 0)), 0, 4)},
+        {"a colour map", WithByte(MakeTGA(1, 1, 24, std::vector<std::uint8_t>(3, 0)), 1, 1)},
+        {"run-length packed", WithByte(MakeTGA(1, 1, 32, std::vector<std::uint8_t>(4, 0)), 2, 10)},
+        {"grey", WithByte(MakeTGA(1, 1, 24, std::vector<std::uint8_t>(3, 0)), 2, 3)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -64,6 +73,20 @@ TEST(TGATest, HeadersThatCannotBeDecodedAreRejected) {
                                   const_cast<std::uint8_t*>(c.bytes.data())};
         EXPECT_NE(InspectTGA(&unpacked, &header), nullptr);
         EXPECT_EQ(DecodeTGA(&unpacked), nullptr);
+    }
+}
+
+TEST(TGATest, PictureMustHoldAtLeastItsUpload) {
+    struct Case {
+        int width, height, uploadWidth, uploadHeight;
+        bool usable;
+    } cases[] = {{4, 2, 4, 2, true}, {8, 1, 4, 2, true}, {3, 2, 4, 2, false}, {0, 0, 1, 1, false}, {5, 0, 1, 1, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.width << " x " << c.height << " for " << c.uploadWidth << " x " << c.uploadHeight);
+        std::vector<std::uint8_t> bytes = MakeTGA(c.width, c.height, 32, std::vector<std::uint8_t>(4u * c.width * c.height, 0));
+        const DataBuffer unpacked{static_cast<std::int32_t>(bytes.size()), static_cast<std::int32_t>(bytes.size()), bytes.data()};
+        TGAHeader header;
+        EXPECT_EQ(CheckPicture(&unpacked, c.uploadWidth, c.uploadHeight, &header) == nullptr, c.usable);
     }
 }
 

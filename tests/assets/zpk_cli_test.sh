@@ -49,5 +49,49 @@ contains "$work/err" "the show loads at most 1048575" "size warning"
 contains "$work/err" "the show cannot use" "not-a-picture warning"
 expect 1 "check of a file too large for the show" "$zpk" check "$work/noise.zpk"
 
+# Anything but a regular file is refused by name, without waiting on a FIFO; no subcommand aborts.
+mkfifo "$work/fifo"
+mkdir "$work/folder"
+for command in pack unpack check; do
+  expect 1 "$command of a FIFO" timeout 60 "$zpk" $command "$work/fifo" "$work/out"
+  contains "$work/err" "$work/fifo: it is a FIFO, not a regular file" "$command FIFO message"
+  expect 1 "$command of a folder" "$zpk" $command "$work/folder" "$work/out"
+  contains "$work/err" "$work/folder: it is a folder, not a regular file" "$command folder message"
+done
+
+# 2 GiB (sparse): refused from its size before anything is read or narrowed.
+truncate -s 2147483648 "$work/big.zpk"
+for command in pack unpack check; do
+  expect 1 "$command of 2 GiB" "$zpk" $command "$work/big.zpk" "$work/big.out"
+  contains "$work/err" "zpk reads files of at most 2147483646 bytes" "$command 2 GiB message"
+done
+rm -f "$work/big.zpk"
+
+# Pictures the show refuses fail the check as they fail the show: no pixels, run-length packed, or fewer
+# pixels than the show uploads for a file of that name.
+header() {  # header TYPE WIDTH HEIGHT: an 18-byte TGA header of 32 bits
+  local hex="\\x00\\x00\\x$(printf %02x "$1")\\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x00"
+  hex+="\\x$(printf %02x $(($2 & 255)))\\x$(printf %02x $(($2 >> 8)))"
+  hex+="\\x$(printf %02x $(($3 & 255)))\\x$(printf %02x $(($3 >> 8)))\\x20\\x08"
+  printf "$hex"
+}
+header 2 0 0 >"$work/empty.tga"
+{ header 10 1 1; printf '\x01\x02\x03\x04'; } >"$work/rle.tga"
+{ header 2 64 64; head -c 16384 /dev/zero; } >"$work/small.tga"
+mkdir -p "$work/pics"
+for picture in empty:empty.zpk:"it holds fewer pixels than its texture needs" \
+               rle:rle.zpk:"it is not an uncompressed true-colour picture" \
+               small:pics/logo.zpk:"it holds fewer pixels than its texture needs"; do
+  IFS=: read -r name packed fault <<<"$picture"
+  expect 0 "pack of $name" "$zpk" pack "$work/$name.tga" "$work/$packed"
+  contains "$work/err" "the show cannot use $work/$name.tga: $fault" "$name pack warning"
+  expect 1 "check of $name" "$zpk" check "$work/$packed"
+  contains "$work/out" "not a picture the show can use: $fault" "$name check report"
+done
+# The show's own file name brings its room: the small logo fits, a picture too large for it does not.
+expect 0 "pack of a large logo" "$zpk" pack "$pictures/muzu1_frame1.tga" "$work/pics/logo.zpk"
+expect 1 "check of a large logo" "$zpk" check "$work/pics/logo.zpk"
+contains "$work/out" "cannot be unpacked: it unpacks to more than its output capacity" "room of the logo"
+
 [ "$failures" -eq 0 ] && echo "zpk command line: all passed"
 exit $((failures > 0))

@@ -1,14 +1,16 @@
 // zpk: packs a TGA picture into the show's LZW format, unpacks it again, and checks a packed file.
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
+#include <cstdlib>
+#include <exception>
 #include <fstream>
-#include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "assets/asset_files.h"
 #include "assets/packed_read.h"
 #include "assets/tga.h"
+#include "assets/whole_file.h"
 #include "tools/zpk/lzw_pack.h"
 
 namespace {
@@ -16,23 +18,36 @@ namespace {
 const char* Usage =
     "usage: zpk pack IN.tga OUT        pack a picture into the show's format\n"
     "       zpk unpack IN OUT.tga      unpack a packed file\n"
-    "       zpk check IN [CAPACITY]    unpack IN as the show does and say what it holds; with CAPACITY\n"
-    "                                  (the show's output capacity for the file) fail unless it fits\n"
+    "       zpk check IN [CAPACITY]    unpack IN as the show does and say what it holds; fail unless it\n"
+    "                                  fits CAPACITY bytes (by default the show's room for a file of\n"
+    "                                  IN's name) and the show can use the picture\n"
     "       zpk --help\n"
-    "The show reads packed files of at most 1048575 bytes and needs a TGA picture of 24 or 32 bits.\n";
+    "The show reads packed files of at most 1048575 bytes and needs an uncompressed true-colour TGA\n"
+    "picture of 24 or 32 bits with at least as many pixels as it uploads for a file of that name.\n";
+
+// The largest file zpk reads: its bytes and a closing byte still fit a record's 32-bit size.
+const std::uint64_t LongestFile = 0x7FFFFFFE;
 
 bool ReadFile(const std::string& path, std::vector<std::uint8_t>& bytes) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        std::fprintf(stderr, "zpk: cannot open %s: %s\n", path.c_str(), std::strerror(errno));
-        return false;
+    WholeFile file = ReadRegularFile(path, LongestFile);
+    switch (file.fault) {
+    case FileRead: bytes = std::move(file.bytes); return true;
+    case FileNotOpened: std::fprintf(stderr, "zpk: cannot open %s: %s\n", path.c_str(), file.reason.c_str()); break;
+    case FileNotRegular:
+    case FileNotRead: std::fprintf(stderr, "zpk: cannot read %s: %s\n", path.c_str(), file.reason.c_str()); break;
+    case FileTooLarge:
+        std::fprintf(stderr, "zpk: %s is too large (%s); zpk reads files of at most %llu bytes\n", path.c_str(),
+                     file.reason.c_str(), static_cast<unsigned long long>(LongestFile));
+        break;
     }
-    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    if (in.bad()) {
-        std::fprintf(stderr, "zpk: cannot read %s\n", path.c_str());
-        return false;
-    }
-    return true;
+    return false;
+}
+
+// What the show asks of the picture in bytes when it loads it as path: the upload size of the show's file of
+// that name, or at least one pixel for any other name.
+const char* CheckPictureFor(const std::string& path, const DataBuffer* unpacked, TGAHeader* header) {
+    const AssetFile* file = FindAssetFile(path);
+    return CheckPicture(unpacked, file ? file->width : 1, file ? file->height : 1, header);
 }
 
 bool WriteFile(const std::string& path, const std::uint8_t* bytes, std::size_t length) {
@@ -73,7 +88,7 @@ int Pack(const std::string& inPath, const std::string& outPath) {
     DataBuffer view{static_cast<std::int32_t>(picture.size()), static_cast<std::int32_t>(picture.size()),
                     picture.data()};
     TGAHeader header;
-    if (const char* fault = InspectTGA(&view, &header))
+    if (const char* fault = CheckPictureFor(outPath, &view, &header))
         std::fprintf(stderr, "zpk: warning: the show cannot use %s: %s\n", inPath.c_str(), fault);
     const std::vector<std::uint8_t> packed = PackLZW(picture);
     if (!WriteFile(outPath, packed.data(), packed.size())) return 1;
@@ -110,6 +125,8 @@ int Check(const std::string& inPath, const char* capacityText) {
             return 2;
         }
     }
+    const AssetFile* showFile = FindAssetFile(inPath);
+    if (!capacityText && showFile) capacity = showFile->outputCapacity;
     std::printf("%s: %zu bytes packed", inPath.c_str(), packed.size());
     if (!FitsInput(packed.size())) {
         std::printf(" -- too large: the show loads at most %d\n", PackedInputCapacity - 1);
@@ -122,7 +139,7 @@ int Check(const std::string& inPath, const char* capacityText) {
     }
     std::printf(", %d bytes unpacked", load.unpacked->cursor);
     TGAHeader header;
-    const char* fault = InspectTGA(load.unpacked, &header);
+    const char* fault = CheckPictureFor(inPath, load.unpacked, &header);
     if (fault)
         std::printf(" -- not a picture the show can use: %s\n", fault);
     else
@@ -133,7 +150,7 @@ int Check(const std::string& inPath, const char* capacityText) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int Run(int argc, char** argv) {
     const std::string command = argc > 1 ? argv[1] : "";
     if (command == "--help" || command == "-h" || command == "help") {
         std::fputs(Usage, stdout);
@@ -144,4 +161,16 @@ int main(int argc, char** argv) {
     if (command == "check" && (argc == 3 || argc == 4)) return Check(argv[2], argc == 4 ? argv[3] : nullptr);
     std::fputs(Usage, stderr);
     return 2;
+}
+
+int main(int argc, char** argv) {
+    // Whatever fails beyond the checks above (memory, the library) is still a message and a failure.
+    try {
+        return Run(argc, argv);
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "zpk: %s\n", error.what());
+    } catch (...) {
+        std::fprintf(stderr, "zpk: failed\n");
+    }
+    return 1;
 }
