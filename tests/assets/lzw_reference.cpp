@@ -97,3 +97,13 @@ ReferenceExpansion ReferenceExpand(const std::vector<std::uint8_t>& input, std::
         previous = code;
     }
 }
+
+LZWResult ExpectedResult(ReferenceEnd end) {
+    switch (end) {
+    case ReferenceEnd::Complete: return LZWComplete;
+    case ReferenceEnd::InputOverrun: return LZWDataEnded;
+    case ReferenceEnd::OutputOverrun: return LZWOutputFull;
+    case ReferenceEnd::StackOverrun: return LZWStringTooLong;
+    }
+    return LZWComplete;
+}

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "assets/lzw.h"
+
 enum class ReferenceEnd {
     Complete,       // the end code was taken, every bit of it inside the input
     InputOverrun,   // a code needed bits from beyond the input
@@ -19,3 +21,6 @@ struct ReferenceExpansion {
 };
 
 ReferenceExpansion ReferenceExpand(const std::vector<std::uint8_t>& input, std::size_t outputCapacity);
+
+// How the show's expansion must end where the plain decoder ends this way.
+LZWResult ExpectedResult(ReferenceEnd end);

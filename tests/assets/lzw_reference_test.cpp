@@ -17,16 +17,6 @@ protected:
     void TearDown() override { FreeLZWTables(); }
 };
 
-LZWResult ResultFor(ReferenceEnd end) {
-    switch (end) {
-    case ReferenceEnd::Complete: return LZWComplete;
-    case ReferenceEnd::InputOverrun: return LZWDataEnded;
-    case ReferenceEnd::OutputOverrun: return LZWOutputFull;
-    case ReferenceEnd::StackOverrun: return LZWStringTooLong;
-    }
-    return LZWComplete;
-}
-
 // Expands input (taken as it is: no closing byte is added) both ways into capacity bytes.
 testing::AssertionResult SameAsReference(const std::vector<std::uint8_t>& input, std::int32_t capacity) {
     const ReferenceExpansion want = ReferenceExpand(input, static_cast<std::size_t>(capacity));
@@ -36,9 +26,9 @@ testing::AssertionResult SameAsReference(const std::vector<std::uint8_t>& input,
     DataBuffer outRecord{capacity, 0, out.data() + 16};
     const LZWResult got = ExpandLZW(&inRecord, &outRecord);
     const std::vector<std::uint8_t> bytes(out.begin() + 16, out.begin() + 16 + outRecord.cursor);
-    if (got != ResultFor(want.end))
+    if (got != ExpectedResult(want.end))
         return testing::AssertionFailure() << "ended as '" << DescribeLZWResult(got) << "', expected '"
-                                           << DescribeLZWResult(ResultFor(want.end)) << "'";
+                                           << DescribeLZWResult(ExpectedResult(want.end)) << "'";
     // A damaged stream may stop short of the plain decoder's partial string, never write something else.
     const bool same = want.end == ReferenceEnd::Complete
                           ? bytes == want.bytes

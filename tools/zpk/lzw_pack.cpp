@@ -3,10 +3,10 @@
 
 #include <memory>
 
+#include "assets/lzw.h"
+
 namespace {
 
-const unsigned LastDefinedCode = 4094;
-const unsigned EndCode = 4095;
 const std::uint16_t NoCode = 0;  // code 0 is never a child: children are 256 or more
 
 class CodeWriter {
@@ -37,9 +37,9 @@ std::vector<std::uint8_t> PackLZW(const std::vector<std::uint8_t>& data) {
     if (data.empty()) return packed;
     packed.reserve(data.size() / 2 + 16);
     // children[code * 256 + byte]: the code of the string "code's string + byte", or NoCode.
-    std::unique_ptr<std::uint16_t[]> children(new std::uint16_t[(EndCode + 1) * 256]());
+    std::unique_ptr<std::uint16_t[]> children(new std::uint16_t[(LZWEndCode + 1) * 256]());
     CodeWriter writer(packed);
-    unsigned nextCode = 256;
+    unsigned nextCode = LZWFirstDefinedCode;
     unsigned current = data[0];
     for (std::size_t i = 1; i < data.size(); ++i) {
         const std::uint8_t byte = data[i];
@@ -49,11 +49,11 @@ std::vector<std::uint8_t> PackLZW(const std::vector<std::uint8_t>& data) {
             continue;
         }
         writer.Write(current);
-        if (nextCode <= LastDefinedCode) children[current * 256 + byte] = static_cast<std::uint16_t>(nextCode++);
+        if (nextCode <= LZWLastDefinedCode) children[current * 256 + byte] = static_cast<std::uint16_t>(nextCode++);
         current = byte;
     }
     writer.Write(current);
-    writer.Write(EndCode);
+    writer.Write(LZWEndCode);
     writer.Write(0);  // lets the reader's look-ahead stay within the file and its closing byte
     writer.Finish();
     return packed;

@@ -36,8 +36,9 @@ bool ReadFile(const std::string& path, std::vector<std::uint8_t>& bytes) {
     case FileNotRegular:
     case FileNotRead: std::fprintf(stderr, "zpk: cannot read %s: %s\n", path.c_str(), file.reason.c_str()); break;
     case FileTooLarge:
-        std::fprintf(stderr, "zpk: %s is too large (%s); zpk reads files of at most %llu bytes\n", path.c_str(),
-                     file.reason.c_str(), static_cast<unsigned long long>(LongestFile));
+        std::fprintf(stderr, "zpk: cannot read %s: it is %llu bytes; zpk reads files of at most %llu bytes\n",
+                     path.c_str(), static_cast<unsigned long long>(file.size),
+                     static_cast<unsigned long long>(LongestFile));
         break;
     }
     return false;
