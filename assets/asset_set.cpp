@@ -1,4 +1,4 @@
-// The asset set: which file goes into which texture, at which size, with which alpha treatment.
+// The asset set: each of the show's files unpacked, checked, given its alpha treatment and uploaded into its texture.
 #include "assets/asset_set.h"
 
 #include <string>
