@@ -6,6 +6,9 @@
 
 namespace {
 
+// Every attribute group of OpenGL 1.1: the state the tint and the text save and restore around themselves.
+constexpr GLbitfield EveryAttributeGroup = 0xFFFFF;
+
 // Both matrices pushed and set to the screen frame: x from 0 (left) to 1 (right), y from 0 (top) to 1 (bottom).
 void PushScreenFrame() {
     glMatrixMode(GL_PROJECTION);
@@ -28,7 +31,7 @@ void PopScreenFrame() {
 }  // namespace
 
 void DrawFullscreenQuad(float r, float g, float b, float a) {
-    glPushAttrib(GL_ALL_ATTRIB_BITS);
+    glPushAttrib(EveryAttributeGroup);
     glEnable(GL_BLEND);
     glDisable(GL_LIGHTING);
     glDisable(GL_TEXTURE_2D);
@@ -76,7 +79,7 @@ void DrawSprite(int slot, float x, float y, float size, float alpha, float aspec
 }
 
 void DrawString(const char* text, float x, float y, float size) {
-    glPushAttrib(GL_ALL_ATTRIB_BITS);
+    glPushAttrib(EveryAttributeGroup);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_LIGHTING);
     glDisable(GL_TEXTURE_GEN_S);

@@ -8,6 +8,7 @@
 #include "platform/platform.h"
 #include "render/screen.h"
 #include "show/scenes.h"
+#include "tests/render/attrib_trace.h"
 #include "tests/render/gl_feedback.h"
 #include "tests/render/gl_state.h"
 #include "tests/support/gl_context.h"
@@ -130,6 +131,14 @@ TEST_F(ScreenTest, CaptionGlyphQuadsSitWhereTheyShould) {
             EXPECT_NEAR(q[v].y, corners[v][1], 0.01f) << "glyph " << i << " corner " << v;
         }
     }
+}
+
+TEST_F(ScreenTest, TintAndTextSaveTheAttributeGroupsOfOpenGL11) {
+    PushedAttributeMasks().clear();
+    DrawFullscreenQuad(1, 1, 1, 0.5f);
+    DrawString("A", 0.25f, 0.5f, 1.0f);
+    // The groups GL 1.1 knows, not every bit: later groups such as multisampling are left out of the save.
+    EXPECT_EQ(PushedAttributeMasks(), (std::vector<GLbitfield>{0xFFFFF, 0xFFFFF}));
 }
 
 TEST_F(ScreenTest, StringRestoresTheStateAndAnEmptyStringDrawsNothing) {
