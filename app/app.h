@@ -27,6 +27,8 @@ extern Mesh* SphereMesh;
 extern int ShowReady;
 
 int SetupPixelFormat(HDC dc);
+// Creates GLContext and makes it current on dc: 1, or 0 after a failure message with no context left.
+int SetupGLContext(HDC dc);
 LONG SetDisplayMode(int width, int height, int bitsPerPixel, DWORD flags);
 LRESULT MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 void ResizeView();

@@ -24,6 +24,16 @@ LONG SetDisplayMode(int width, int height, int bitsPerPixel, DWORD flags) {
     return ChangeDisplaySettingsA(&mode, flags);
 }
 
+namespace {
+
+// Without a working pixel format or context the show cannot draw at all: say which step failed.
+int ReportGLFailure(HDC dc, const char* failure) {
+    MessageBoxA(WindowFromDC(dc), failure, "OpenGL application error", MB_ICONERROR);
+    return 0;
+}
+
+}  // namespace
+
 int SetupPixelFormat(HDC dc) {
     PIXELFORMATDESCRIPTOR request;
     std::memset(&request, 0, sizeof request);
@@ -34,15 +44,19 @@ int SetupPixelFormat(HDC dc) {
     request.cColorBits = static_cast<BYTE>(GetDeviceCaps(dc, BITSPIXEL));
     request.iLayerType = PFD_MAIN_PLANE;
 
-    const char* failure = nullptr;
     const int format = ChoosePixelFormat(dc, &request);
-    if (format == 0)
-        failure = "Failed to find acceptable pixel format.";
-    else if (SetPixelFormat(dc, format, &request) != TRUE)
-        failure = "Failed to set pixel format.";
-    if (failure) {
-        MessageBoxA(WindowFromDC(dc), failure, "OpenGL application error", MB_ICONERROR);
-        return 0;
+    if (format == 0) return ReportGLFailure(dc, "Failed to find acceptable pixel format.");
+    if (SetPixelFormat(dc, format, &request) != TRUE) return ReportGLFailure(dc, "Failed to set pixel format.");
+    return 1;
+}
+
+int SetupGLContext(HDC dc) {
+    GLContext = wglCreateContext(dc);
+    if (!GLContext) return ReportGLFailure(dc, "Failed to create the OpenGL rendering context.");
+    if (wglMakeCurrent(dc, GLContext) != TRUE) {
+        wglDeleteContext(GLContext);
+        GLContext = nullptr;
+        return ReportGLFailure(dc, "Failed to make the OpenGL rendering context current.");
     }
     return 1;
 }
@@ -127,13 +141,11 @@ int WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int showCommand) {
     UpdateWindow(window);
 
     WindowDC = GetDC(window);
-    if (!SetupPixelFormat(WindowDC)) {
-        // Leaving now must not strand the desktop in the show's display mode.
+    if (!SetupPixelFormat(WindowDC) || !SetupGLContext(WindowDC)) {
+        // Leaving now must not strand the desktop in the show's display mode; the show never ran, a failure.
         if (Fullscreen) ChangeDisplaySettingsA(nullptr, 0);
-        return 0;
+        return 1;
     }
-    GLContext = wglCreateContext(WindowDC);
-    wglMakeCurrent(WindowDC, GLContext);
 
     InitShow();
 

@@ -56,6 +56,9 @@ struct Settings {
     // Makes ChoosePixelFormat or SetPixelFormat fail, to exercise the show's failure path.
     bool failChoosePixelFormat = false;
     bool failSetPixelFormat = false;
+    // Makes wglCreateContext or wglMakeCurrent (with a context) fail, for the same reason.
+    bool failCreateContext = false;
+    bool failMakeCurrent = false;
     FrameSink frameSink;
     SoundSink soundSink;
 };

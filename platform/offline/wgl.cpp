@@ -35,6 +35,7 @@ BOOL SetPixelFormat(HDC dc, int format, const PIXELFORMATDESCRIPTOR*) {
 
 HGLRC wglCreateContext(HDC dc) {
     if (!dc || !dc->window || dc->pixelFormat != OnlyPixelFormat) return nullptr;
+    if (offline::CurrentState().settings.failCreateContext) return nullptr;
     OSMesaContext context = OSMesaCreateContextExt(OSMESA_RGBA, 24, 0, 0, nullptr);
     if (!context) return nullptr;
     const int width = dc->window->clientWidth;
@@ -49,7 +50,7 @@ BOOL wglMakeCurrent(HDC dc, HGLRC context) {
         CurrentContext = nullptr;
         return TRUE;
     }
-    if (!dc) return FALSE;
+    if (!dc || offline::CurrentState().settings.failMakeCurrent) return FALSE;
     if (!OSMesaMakeCurrent(context->context, context->pixels.data(), GL_UNSIGNED_BYTE, context->width,
                            context->height))
         return FALSE;

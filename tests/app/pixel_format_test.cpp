@@ -1,6 +1,8 @@
-// A pixel format that cannot be chosen or set ends the show with exit code 0, and the display is the desktop's.
+// A pixel format or GL context that cannot be had ends the show with a message and exit code 1, and the
+// display is the desktop's.
 #include <cstdio>
 #include <cstdlib>
+#include <ostream>
 
 #include <gtest/gtest.h>
 
@@ -8,41 +10,47 @@
 
 namespace {
 
-struct PixelFormatFailure {
+struct GLSetupFailure {
     const char* name;
-    bool failChoose;
+    bool offline::Settings::*failingStep;
     const char* message;
 };
 
-class PixelFormatFailureTest : public ::testing::TestWithParam<PixelFormatFailure> {};
+void PrintTo(const GLSetupFailure& failure, std::ostream* out) { *out << failure.name; }
+
+class GLSetupFailureTest : public ::testing::TestWithParam<GLSetupFailure> {};
 
 }  // namespace
 
-TEST_P(PixelFormatFailureTest, ShowsTheMessageAndLeavesTheDisplayAsItWas) {
+TEST_P(GLSetupFailureTest, ShowsTheMessageLeavesTheDisplayAsItWasAndExitsOne) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    const PixelFormatFailure failure = GetParam();
+    const GLSetupFailure failure = GetParam();
     for (const int answer : {IDYES, IDNO}) {
         EXPECT_EXIT(
             {
                 offline::Settings settings;
                 settings.answers = {answer};
-                settings.failChoosePixelFormat = failure.failChoose;
-                settings.failSetPixelFormat = !failure.failChoose;
+                settings.*failure.failingStep = true;
                 offline::Configure(settings);
                 const int code = offline::RunShow();
                 HDC screen = GetDC(nullptr);
                 std::fprintf(stderr, "display %dx%d\n", GetDeviceCaps(screen, HORZRES), GetDeviceCaps(screen, VERTRES));
                 std::exit(code);
             },
-            ::testing::ExitedWithCode(0),
+            ::testing::ExitedWithCode(1),
             std::string("\\[OpenGL application error\\] ") + failure.message + " -> OK\ndisplay 1024x768\n")
             << (answer == IDYES ? "fullscreen" : "windowed");
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Failures, PixelFormatFailureTest,
-                         ::testing::Values(PixelFormatFailure{"Choose", true, "Failed to find acceptable pixel format\\."},
-                                           PixelFormatFailure{"Set", false, "Failed to set pixel format\\."}),
-                         [](const ::testing::TestParamInfo<PixelFormatFailure>& info) {
-                             return std::string(info.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Failures, GLSetupFailureTest,
+    ::testing::Values(
+        GLSetupFailure{"ChoosePixelFormat", &offline::Settings::failChoosePixelFormat,
+                       "Failed to find acceptable pixel format\\."},
+        GLSetupFailure{"SetPixelFormat", &offline::Settings::failSetPixelFormat, "Failed to set pixel format\\."},
+        GLSetupFailure{"CreateContext", &offline::Settings::failCreateContext,
+                       "Failed to create the OpenGL rendering context\\."},
+        GLSetupFailure{"MakeCurrent", &offline::Settings::failMakeCurrent,
+                       "Failed to make the OpenGL rendering context current\\."}),
+    [](const ::testing::TestParamInfo<GLSetupFailure>& info) { return std::string(info.param.name); });
