@@ -21,12 +21,14 @@ void DrawFrame(HDC dc) {
     SongRow = SndGetRow(Song.handle);
     // Formed in double and rounded to float once, so every comparison downstream sees the same value.
     SongPosition = static_cast<float>(static_cast<double>(SongOrder) + static_cast<double>(SongRow) * 0.01);
+    // A frame that comes more than a row late can miss the end's row; the sound library remembers it went by.
+    const bool passedSongEnd = SndPassedSongEnd(Song.handle);
 
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
     if (ShowReady == 1) DrawShow();
 
-    if (SongOrder == 7 && SongRow == 62) {
+    if ((SongOrder == SongEnd.order && SongRow == SongEnd.row) || passedSongEnd) {
         ShutdownShow();
         std::exit(1);
     }

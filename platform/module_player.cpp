@@ -7,6 +7,8 @@
 
 #include <libopenmpt/libopenmpt.hpp>
 
+#include "platform/platform.h"
+
 std::unique_ptr<ModulePlayer> ModulePlayer::Load(const std::string& path, std::string* error) {
     std::ifstream file(path, std::ios::binary);
     if (!file) {
@@ -32,7 +34,27 @@ ModulePlayer::ModulePlayer(std::unique_ptr<openmpt::module> loaded) : module(std
 
 ModulePlayer::~ModulePlayer() = default;
 
+namespace {
+
+// The position is looked at before each piece of this many frames (about 3 ms); an XM row lasts at least 432.
+constexpr std::size_t PositionStepFrames = 128;
+
+}  // namespace
+
 void ModulePlayer::Render(int sampleRate, std::int16_t* interleaved, std::size_t frames) {
+    for (std::size_t done = 0; done < frames; done += PositionStepFrames) {
+        NoteEndEntry();
+        RenderPiece(sampleRate, interleaved + 2 * done, std::min(PositionStepFrames, frames - done));
+    }
+}
+
+void ModulePlayer::NoteEndEntry() {
+    const bool nowAtEnd = Order() == SongEnd.order && Row() == SongEnd.row;
+    if (nowAtEnd && !atEnd) ++endEntries;
+    atEnd = nowAtEnd;
+}
+
+void ModulePlayer::RenderPiece(int sampleRate, std::int16_t* interleaved, std::size_t frames) {
     if (frames == 0) return;
     renderedSeconds += static_cast<double>(frames) / sampleRate;
     // Keeping one frame ahead makes Order and Row those of the next frame handed out, also when a chunk

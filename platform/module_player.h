@@ -24,10 +24,16 @@ public:
 
     // Whether the song has played to its end and started again: more has been rendered than it lasts.
     bool Repeated() const;
+    // How many times the rendering has entered the song's end (SongEnd) so far. The position is looked at
+    // every few milliseconds of sound, far more often than any row changes, so no entry is missed however
+    // much is rendered at once.
+    std::uint64_t EndEntries() const { return endEntries; }
 
 private:
     explicit ModulePlayer(std::unique_ptr<openmpt::module> module);
+    void RenderPiece(int sampleRate, std::int16_t* interleaved, std::size_t frames);
     void RenderFully(int sampleRate, std::int16_t* interleaved, std::size_t frames);
+    void NoteEndEntry();
 
     std::unique_ptr<openmpt::module> module;
     // One frame rendered ahead: the library reports the row of the last frame it rendered.
@@ -35,4 +41,6 @@ private:
     bool haveAheadFrame = false;
     double songSeconds = 0;      // one pass through the song, as the library measures it
     double renderedSeconds = 0;  // everything rendered so far
+    bool atEnd = false;  // the position last looked at was the song's end
+    std::uint64_t endEntries = 0;
 };

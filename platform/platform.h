@@ -236,5 +236,16 @@ void SndFreeModule(SndModule module);
 int SndGetOrder(SndModule module);
 int SndGetRow(SndModule module);
 
+// The song's end: the show stops on the frame that reaches this order and row.
+struct SndPosition {
+    int order;
+    int row;
+};
+constexpr SndPosition SongEnd{7, 62};
+
+// True when the sound heard has entered SongEnd since the previous call for this module, even if the order and
+// row read now have moved on: a frame that comes late cannot step over the end. False for an empty handle.
+bool SndPassedSongEnd(SndModule module);
+
 // ---- The show's entry, called by the backend's main ----------------------------------------
 int WinMain(HINSTANCE instance, HINSTANCE previousInstance, LPSTR commandLine, int showCommand);

@@ -8,6 +8,7 @@
 struct SndModuleRecord {
     std::unique_ptr<ModulePlayer> player;
     live::SongPoint lastHeard{0, 0};  // what a query reports once the module no longer plays
+    std::uint64_t endEntriesRead = 0;  // what SndPassedSongEnd last reported on
 };
 
 namespace {
@@ -56,3 +57,11 @@ void SndFreeModule(SndModule module) {
 int SndGetOrder(SndModule module) { return HeardPoint(module).order; }
 
 int SndGetRow(SndModule module) { return HeardPoint(module).row; }
+
+bool SndPassedSongEnd(SndModule module) {
+    if (!module) return false;
+    const auto heard = Output().HeardEndEntries(module->player.get());
+    if (!heard || *heard == module->endEntriesRead) return false;
+    module->endEntriesRead = *heard;
+    return true;
+}

@@ -72,7 +72,11 @@ void SoundOutput::Close() {
 bool SoundOutput::Play(ModulePlayer* player) {
     std::lock_guard<std::mutex> guard(lock);
     if (!open) return false;
-    if (player != playing) clock.Restart();
+    if (player != playing) {
+        clock.Restart();
+        endEntriesMixed = player ? player->EndEntries() : 0;
+        lastEndEntryFrame = 0;
+    }
     playing = player;
     return true;
 }
@@ -86,6 +90,14 @@ std::optional<SongPoint> SoundOutput::Heard(const ModulePlayer* player) {
     std::lock_guard<std::mutex> guard(lock);
     if (!player || player != playing) return std::nullopt;
     return clock.HeardPoint(MonotonicUs());
+}
+
+std::optional<std::uint64_t> SoundOutput::HeardEndEntries(const ModulePlayer* player) {
+    std::lock_guard<std::mutex> guard(lock);
+    if (!player || player != playing) return std::nullopt;
+    // Entries lie a whole pass of the song apart, so only the last one can still be ahead of the sound heard.
+    const bool lastNotHeardYet = endEntriesMixed > 0 && lastEndEntryFrame > clock.HeardFrame(MonotonicUs());
+    return endEntriesMixed - (lastNotHeardYet ? 1 : 0);
 }
 
 SoundOutput::Progress SoundOutput::Now() {
@@ -105,6 +117,10 @@ void SoundOutput::Fill(std::int16_t* interleaved, std::size_t frames) {
         if (playing) {
             clock.MarkChunk(SongPoint{playing->Order(), playing->Row()}, mixed + done);
             playing->Render(kSampleRate, interleaved + 2 * done, chunk);
+            if (playing->EndEntries() != endEntriesMixed) {
+                endEntriesMixed = playing->EndEntries();
+                lastEndEntryFrame = mixed + done;
+            }
         } else {
             std::fill(interleaved + 2 * done, interleaved + 2 * (done + chunk), std::int16_t{0});
         }

@@ -37,6 +37,8 @@ public:
 
     // The position of the sound heard now, while `player` is the one playing.
     std::optional<SongPoint> Heard(const ModulePlayer* player);
+    // How many times the sound heard so far has entered the song's end, while `player` is the one playing.
+    std::optional<std::uint64_t> HeardEndEntries(const ModulePlayer* player);
 
     // The output's clock at one instant, in sound frames.
     struct Progress {
@@ -56,6 +58,8 @@ private:
     ModulePlayer* playing = nullptr;
     PlaybackClock clock{kSampleRate, kBufferFrames};
     std::uint64_t mixed = 0;
+    std::uint64_t endEntriesMixed = 0;    // the playing module's count of end entries, as far as it was mixed
+    std::uint64_t lastEndEntryFrame = 0;  // the frame where the last of them begins
     std::size_t bufferFrames = kBufferFrames;
     bool open = false;
     SDL_AudioDeviceID device = 0;

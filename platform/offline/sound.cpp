@@ -8,6 +8,7 @@
 
 struct SndModuleRecord {
     std::unique_ptr<ModulePlayer> player;
+    std::uint64_t endEntriesRead = 0;  // what SndPassedSongEnd last reported on
 };
 
 namespace {
@@ -102,3 +103,12 @@ void SndFreeModule(SndModule module) {
 int SndGetOrder(SndModule module) { return module ? module->player->Order() : 0; }
 
 int SndGetRow(SndModule module) { return module ? module->player->Row() : 0; }
+
+bool SndPassedSongEnd(SndModule module) {
+    // What has been rendered is what is heard: sound and frames advance together.
+    if (!module || TheOutput().playing != module) return false;
+    const std::uint64_t heard = module->player->EndEntries();
+    if (heard == module->endEntriesRead) return false;
+    module->endEntriesRead = heard;
+    return true;
+}

@@ -1,6 +1,7 @@
 // The live sound output and the sound library's calls over it: the song runs in real time when SDL's dummy
 // driver is asked for and with no device at all, the heard sound trails the mixed by the latency, empty handles and
-// calls after closing are harmless, and the process exits cleanly while the song plays.
+// calls after closing are harmless, the song's end is remembered when no reading lands on it, and the process
+// exits cleanly while the song plays.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -117,6 +118,25 @@ TEST(LiveSound, EmptyHandlesAndCallsAfterClosingAreHarmless) {
     EXPECT_EQ(SndGetOrder(module) * 64 + SndGetRow(module), order * 64 + row);
     EXPECT_FALSE(SndPlayModule(module));
     EXPECT_EQ(SndGetOrder(nullptr), 0);
+    SndFreeModule(module);
+}
+
+TEST(LiveSound, AReaderThatSleepsOverTheSongsEndStillLearnsThatItWentBy) {
+    UseAudioDriver("no-such-driver");
+    ASSERT_TRUE(SndInit(44100, 32, 0));
+    SndModule module = SndLoadModule(FastModule.c_str());
+    ASSERT_NE(module, nullptr);
+    ASSERT_TRUE(SndPlayModule(module));
+    EXPECT_FALSE(SndPassedSongEnd(module));
+    // Only the order and row are read until the heard sound is past the end's row: the end goes by unread.
+    const int endIndex = SongEnd.order * 64 + SongEnd.row;
+    while (SndGetOrder(module) * 64 + SndGetRow(module) <= endIndex)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    EXPECT_TRUE(SndPassedSongEnd(module));
+    EXPECT_FALSE(SndPassedSongEnd(module)) << "reported once";
+    SndClose();
+    EXPECT_FALSE(SndPassedSongEnd(module));
+    EXPECT_FALSE(SndPassedSongEnd(nullptr));
     SndFreeModule(module);
 }
 
