@@ -6,6 +6,9 @@
 #include "music/music_module.h"
 #include "render/camera.h"
 
+// The song, by relative path: it is looked up from the working directory.
+const char* const SongFile = "plonkk.xm";
+
 Mesh* CubeMesh = nullptr;
 Mesh* SphereMesh = nullptr;
 
@@ -50,7 +53,7 @@ void InitShow() {
     Camera.fieldOfView = 100.0f;
     Camera.relativeTarget = false;
 
-    Song.Load("plonkk.xm");
+    if (!Song.Load(SongFile)) FailSongLoad(SongFile);
     Song.Play();
 
     ShowReady = 1;

@@ -1,6 +1,9 @@
 // MusicModule and the global Song, freed at process exit on every way out.
 #include "music/music_module.h"
 
+#include <cstdlib>
+#include <string>
+
 MusicModule Song;
 
 MusicModule::MusicModule() : handle(nullptr) {}
@@ -18,3 +21,11 @@ void MusicModule::Play() { SndPlayModule(handle); }
 bool InitSound() { return SndInit(44100, 32, 0); }
 
 void CloseSound() { SndClose(); }
+
+void FailSongLoad(const char* fileName) {
+    // Without its song the show never moves past the intro: say so, as for a picture that cannot be loaded.
+    const std::string text = std::string("Error: could not load ") + fileName + ", " + SndGetLoadError() + "!\n" +
+                             "This is a fatal error. Program will now exit.";
+    MessageBoxA(nullptr, text.c_str(), "MusicModule::Load error", MB_OK);
+    std::exit(1);
+}

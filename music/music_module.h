@@ -15,5 +15,8 @@ public:
 
 extern MusicModule Song;
 
+// Ends the program (exit code 1) after a message naming the song file and what went wrong loading it.
+[[noreturn]] void FailSongLoad(const char* fileName);
+
 bool InitSound();
 void CloseSound();

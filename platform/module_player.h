@@ -12,7 +12,8 @@ class module;
 
 class ModulePlayer {
 public:
-    // nullptr when the file is missing or is not a module; what went wrong is in *error when given.
+    // nullptr when the file is missing, is not a regular file or is not a module in a format the player
+    // reads; what went wrong, as a phrase about the file, is in *error when given.
     static std::unique_ptr<ModulePlayer> Load(const std::string& path, std::string* error = nullptr);
     ~ModulePlayer();
 

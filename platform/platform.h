@@ -231,6 +231,8 @@ typedef SndModuleRecord* SndModule;  // empty (nullptr) when no module is held
 bool SndInit(int mixRate, int maxChannels, int flags);
 void SndClose();
 SndModule SndLoadModule(const char* fileName);
+// Why the last SndLoadModule failed, as a phrase about the file ("" after a load that worked).
+const char* SndGetLoadError();
 bool SndPlayModule(SndModule module);
 void SndFreeModule(SndModule module);
 int SndGetOrder(SndModule module);

@@ -1,6 +1,7 @@
-// The sound library's seven calls over the shared module player and the live sound output.
+// The sound library's calls over the shared module player and the live sound output.
 #include <cstdlib>
 #include <memory>
+#include <string>
 
 #include "platform/live/sound_output.h"
 #include "platform/platform.h"
@@ -12,6 +13,9 @@ struct SndModuleRecord {
 };
 
 namespace {
+
+// Why the last SndLoadModule failed.
+std::string LoadError;
 
 // Never destroyed: Song's destructor frees its module during exit, after every other static may be gone.
 live::SoundOutput& Output() {
@@ -40,11 +44,17 @@ bool SndInit(int, int, int) {
 void SndClose() { Output().Close(); }
 
 SndModule SndLoadModule(const char* fileName) {
-    if (!fileName) return nullptr;
-    auto player = ModulePlayer::Load(HostPath(fileName));
+    LoadError.clear();
+    if (!fileName) {
+        LoadError = "no file name was given";
+        return nullptr;
+    }
+    auto player = ModulePlayer::Load(HostPath(fileName), &LoadError);
     if (!player) return nullptr;
     return new SndModuleRecord{std::move(player)};
 }
+
+const char* SndGetLoadError() { return LoadError.c_str(); }
 
 bool SndPlayModule(SndModule module) { return module && Output().Play(module->player.get()); }
 

@@ -1,5 +1,6 @@
 // The sound library's calls over the shared module player, rendered in step with the virtual clock.
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/module_player.h"
@@ -12,6 +13,9 @@ struct SndModuleRecord {
 };
 
 namespace {
+
+// Why the last SndLoadModule failed.
+std::string LoadError;
 
 struct Output {
     bool open = false;
@@ -78,12 +82,18 @@ void SndClose() {
 }
 
 SndModule SndLoadModule(const char* fileName) {
-    if (!fileName) return nullptr;
-    auto player = ModulePlayer::Load(HostPath(fileName));
+    LoadError.clear();
+    if (!fileName) {
+        LoadError = "no file name was given";
+        return nullptr;
+    }
+    auto player = ModulePlayer::Load(HostPath(fileName), &LoadError);
     if (!player) return nullptr;
     ++TheOutput().modulesHeld;
     return new SndModuleRecord{std::move(player)};
 }
+
+const char* SndGetLoadError() { return LoadError.c_str(); }
 
 bool SndPlayModule(SndModule module) {
     Output& output = TheOutput();

@@ -98,6 +98,7 @@ TEST(LiveSound, EmptyHandlesAndCallsAfterClosingAreHarmless) {
     EXPECT_FALSE(SndPlayModule(nullptr));
     SndFreeModule(nullptr);
     EXPECT_EQ(SndLoadModule("no-such-module.xm"), nullptr);
+    EXPECT_STREQ(SndGetLoadError(), "cannot open it (No such file or directory)");
     EXPECT_EQ(SndLoadModule(nullptr), nullptr);
 
     SndModule module = SndLoadModule(FastModule.c_str());
