@@ -55,13 +55,13 @@ void OpenWindow(HWND) {}
 // The client keeps the size it was created with, windowed or in the virtual display mode.
 void ShowNativeWindow(HWND) {}
 
-void CloseWindow(HWND) {}
+void CloseWindow(HWND) { offline::NoteEvent("window closed"); }
 
 DisplayMode DesktopMode() {
     return DisplayMode{offline::DesktopWidth, offline::DesktopHeight, offline::DesktopBitsPerPixel};
 }
 
-void DisplayModeChanged() {}
+void DisplayModeChanged() { offline::NoteEvent("display mode changed"); }
 
 void SetCursorVisible(bool visible) { CurrentState().cursorVisible = visible; }
 

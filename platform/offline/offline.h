@@ -44,6 +44,10 @@ using FrameSink = std::function<void(const Frame&)>;
 // Receives the sound that plays with each presented frame: 16-bit interleaved stereo at SampleRate.
 using SoundSink = std::function<void(const std::int16_t* interleaved, std::size_t frames)>;
 
+// Receives, as they happen, the steps of the show's way out: "sound closed", "display mode changed", "window
+// closed".
+using EventSink = std::function<void(const char* event)>;
+
 struct Settings {
     DWORD startTicks = DefaultStartTicks;
     // Answers to message boxes in the order they are asked (IDYES, IDNO, IDOK); once used up, a yes/no
@@ -61,6 +65,7 @@ struct Settings {
     bool failMakeCurrent = false;
     FrameSink frameSink;
     SoundSink soundSink;
+    EventSink eventSink;
 };
 
 // Asks for the window to be closed through the system (WM_CLOSE) at the next message; safe in a signal handler.

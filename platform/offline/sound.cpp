@@ -76,6 +76,7 @@ bool SndInit(int, int, int) {
 void SndClose() {
     // Output stops at once: sound rendered for a frame that is never presented is never heard.
     Output& output = TheOutput();
+    offline::NoteEvent("sound closed");
     output.open = false;
     output.playing = nullptr;
     output.pending.clear();

@@ -21,6 +21,11 @@ void Configure(Settings settings) {
 
 HINSTANCE ShowInstance() { return reinterpret_cast<HINSTANCE>(&CurrentState()); }
 
+void NoteEvent(const char* event) {
+    const EventSink& sink = CurrentState().settings.eventSink;
+    if (sink) sink(event);
+}
+
 std::uint64_t FramesPresented() { return CurrentState().framesPresented; }
 
 std::uint64_t ShowTimeMs() { return CurrentState().clockMs; }

@@ -24,6 +24,9 @@ State& CurrentState();
 
 // The sound part's side of the clock: render the sound for the virtual time that passed, and hand what has
 // been rendered to the sink along with a presented frame.
+// Hands one step of the way out to the event sink, if there is one.
+void NoteEvent(const char* event);
+
 void AdvanceSound(std::uint64_t elapsedMs);
 void HandOutSound();
 

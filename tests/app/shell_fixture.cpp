@@ -40,6 +40,8 @@ void ShellTest::TearDown() {
     WindowWidth = 640;
     WindowHeight = 480;
     Fullscreen = false;
+    DesktopWidth = 0;
+    DesktopHeight = 0;
     WindowDC = nullptr;
     GLContext = nullptr;
 }

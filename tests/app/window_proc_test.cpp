@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <array>
+#include <string>
+#include <vector>
 
 #include "app/app.h"
 #include "platform/offline/offline.h"
@@ -70,9 +72,20 @@ INSTANTIATE_TEST_SUITE_P(Sizes, WindowSizeTest,
                                            SizeCase{1, 40000}));
 
 TEST_F(ShellTest, EscapeCharacterShutsDownAndDestroysTheWindow) {
+    std::vector<std::string> events;
+    offline::Settings settings;
+    settings.eventSink = [&events](const char* event) { events.push_back(event); };
+    offline::Configure(settings);
+    DesktopWidth = offline::DesktopWidth;
+    DesktopHeight = offline::DesktopHeight;
     SetDisplayMode(640, 480, 32, CDS_FULLSCREEN);
     Fullscreen = true;
+    PlayFixtureSong();
+    events.clear();
     EXPECT_EQ(MainWindowProc(window, WM_CHAR, 27, 0), 0);
+    // The show's own shutdown runs before the window goes: the music stops first, and the display mode is left
+    // by the shutdown itself, not only by the window's destruction.
+    EXPECT_EQ(events, (std::vector<std::string>{"sound closed", "display mode changed", "window closed"}));
     EXPECT_FALSE(VirtualDisplayMode().has_value());
     ExpectWindowTornDown();
 }
