@@ -17,6 +17,9 @@
 
 namespace {
 
+// The position is looked at before each piece of this many frames (about 3 ms); an XM row lasts at least 432.
+constexpr std::size_t PositionStepFrames = 128;
+
 // The whole file, or nothing with the reason in *error. Only a regular file is read: the file is opened
 // without waiting and checked first, so a FIFO or a device given as the song cannot block the show.
 bool ReadRegularFile(const std::string& path, std::vector<char>* bytes, std::string* error) {
@@ -70,13 +73,6 @@ ModulePlayer::ModulePlayer(std::unique_ptr<openmpt::module> loaded) : module(std
 }
 
 ModulePlayer::~ModulePlayer() = default;
-
-namespace {
-
-// The position is looked at before each piece of this many frames (about 3 ms); an XM row lasts at least 432.
-constexpr std::size_t PositionStepFrames = 128;
-
-}  // namespace
 
 void ModulePlayer::Render(int sampleRate, std::int16_t* interleaved, std::size_t frames) {
     for (std::size_t done = 0; done < frames; done += PositionStepFrames) {
