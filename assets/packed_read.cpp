@@ -6,7 +6,7 @@
 #include <cstring>
 #include <utility>
 
-#include "assets/whole_file.h"
+#include "platform/whole_file.h"
 
 namespace {
 

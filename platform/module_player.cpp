@@ -1,63 +1,35 @@
 // The module player core over libopenmpt: load once, render in small chunks, report order and row.
 #include "platform/module_player.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
 #include <sstream>
 #include <vector>
 
 #include <libopenmpt/libopenmpt.hpp>
 
 #include "platform/platform.h"
+#include "platform/whole_file.h"
 
 namespace {
 
 // The position is looked at before each piece of this many frames (about 3 ms); an XM row lasts at least 432.
 constexpr std::size_t PositionStepFrames = 128;
 
-// The whole file, or nothing with the reason in *error. Only a regular file is read: the file is opened
-// without waiting and checked first, so a FIFO or a device given as the song cannot block the show.
-bool ReadRegularFile(const std::string& path, std::vector<char>* bytes, std::string* error) {
-    const int descriptor = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (descriptor < 0) {
-        *error = std::string("cannot open it (") + std::strerror(errno) + ")";
-        return false;
-    }
-    struct stat status {};
-    if (fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) {
-        *error = S_ISDIR(status.st_mode) ? "it is a folder, not a file" : "it is not a regular file";
-        close(descriptor);
-        return false;
-    }
-    char chunk[65536];
-    for (;;) {
-        const ssize_t got = read(descriptor, chunk, sizeof chunk);
-        if (got < 0 && errno == EINTR) continue;
-        if (got < 0) *error = std::string("cannot read it (") + std::strerror(errno) + ")";
-        if (got <= 0) break;
-        bytes->insert(bytes->end(), chunk, chunk + got);
-    }
-    close(descriptor);
-    return error->empty();
-}
+// Far beyond any real module; a file larger than this is not read into memory.
+constexpr std::uint64_t MaxSongBytes = 256u << 20;
 
 }  // namespace
 
 std::unique_ptr<ModulePlayer> ModulePlayer::Load(const std::string& path, std::string* error) {
-    std::string reason;
-    std::vector<char> bytes;
-    if (!ReadRegularFile(path, &bytes, &reason)) {
-        if (error) *error = reason;
+    // Only a regular file is read, so a FIFO or a device given as the song cannot block the show.
+    const WholeFile file = ReadRegularFile(path, MaxSongBytes);
+    if (file.fault != FileRead) {
+        if (error) *error = file.fault == FileNotOpened ? "cannot open it (" + file.reason + ")" : file.reason;
         return nullptr;
     }
     std::ostringstream log;
     try {
-        auto module = std::make_unique<openmpt::module>(bytes, log);
+        auto module = std::make_unique<openmpt::module>(file.bytes, log);
         module->set_repeat_count(-1);
         // Rendering without dither gives the same samples on every run.
         module->ctl_set_integer("dither", 0);

@@ -84,8 +84,8 @@ TEST_F(SongLoadTest, ASongThatCannotBeLoadedIsReportedByNameAndEndsTheShow) {
         std::string reason;
     } cases[] = {
         {"missing", [] {}, "cannot open it \\(No such file or directory\\)"},
-        {"a folder", [] { fs::create_directory("plonkk.xm"); }, "it is a folder, not a file"},
-        {"a FIFO with no writer", [] { ASSERT_EQ(mkfifo("plonkk.xm", 0600), 0); }, "it is not a regular file"},
+        {"a folder", [] { fs::create_directory("plonkk.xm"); }, "it is a folder, not a regular file"},
+        {"a FIFO with no writer", [] { ASSERT_EQ(mkfifo("plonkk.xm", 0600), 0); }, "it is a FIFO, not a regular file"},
         {"not a module", [] { WriteSong("just some text, no music in it\n"); },
          "it is not a module the player reads \\(.*\\)"},
         {"empty", [] { WriteSong(""); }, "it is not a module the player reads \\(.*\\)"},

@@ -4,7 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "assets/whole_file.h"
+#include "platform/whole_file.h"
 #include "tests/assets/code_stream.h"
 
 namespace {

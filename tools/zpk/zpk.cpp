@@ -10,7 +10,7 @@
 #include "assets/asset_files.h"
 #include "assets/packed_read.h"
 #include "assets/tga.h"
-#include "assets/whole_file.h"
+#include "platform/whole_file.h"
 #include "tools/zpk/lzw_pack.h"
 
 namespace {

@@ -1,5 +1,5 @@
 // Reading a whole regular file: opened without blocking, its kind and size checked on the open file, then read.
-#include "assets/whole_file.h"
+#include "platform/whole_file.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
