@@ -6,9 +6,6 @@
 
 namespace {
 
-// Every attribute group of OpenGL 1.1: the state the tint and the text save and restore around themselves.
-constexpr GLbitfield EveryAttributeGroup = 0xFFFFF;
-
 // Both matrices pushed and set to the screen frame: x from 0 (left) to 1 (right), y from 0 (top) to 1 (bottom).
 void PushScreenFrame() {
     glMatrixMode(GL_PROJECTION);

@@ -1,6 +1,12 @@
 // Screen-space drawing: a full-screen tint, centred sprites from the scene pictures, and bitmap-font text.
 #pragma once
 
+#include "platform/platform.h"
+
+// Every attribute group of OpenGL 1.1 (the system headers here define GL_ALL_ATTRIB_BITS with every bit set):
+// what the tint, the text and the intro save and restore around themselves.
+constexpr GLbitfield EveryAttributeGroup = 0xFFFFF;
+
 // Covers the viewport with one blended colour; saves and restores every attribute and both matrices.
 void DrawFullscreenQuad(float r, float g, float b, float a);
 

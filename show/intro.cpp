@@ -10,7 +10,7 @@
 void DrawIntro() {
     glClearColor(1.0f, 1.0f, 1.0f, 1.0f);
     ApplyCamera();
-    glPushAttrib(GL_ALL_ATTRIB_BITS);
+    glPushAttrib(EveryAttributeGroup);
     glDisable(GL_DEPTH_TEST);
     PushIdentityMatrices();
     glEnable(GL_TEXTURE_2D);

@@ -133,12 +133,13 @@ TEST_F(ScreenTest, CaptionGlyphQuadsSitWhereTheyShould) {
     }
 }
 
-TEST_F(ScreenTest, TintAndTextSaveTheAttributeGroupsOfOpenGL11) {
+TEST_F(ScreenTest, TintTextAndIntroSaveTheAttributeGroupsOfOpenGL11) {
     PushedAttributeMasks().clear();
     DrawFullscreenQuad(1, 1, 1, 0.5f);
     DrawString("A", 0.25f, 0.5f, 1.0f);
+    DrawIntro();
     // The groups GL 1.1 knows, not every bit: later groups such as multisampling are left out of the save.
-    EXPECT_EQ(PushedAttributeMasks(), (std::vector<GLbitfield>{0xFFFFF, 0xFFFFF}));
+    EXPECT_EQ(PushedAttributeMasks(), (std::vector<GLbitfield>{0xFFFFF, 0xFFFFF, 0xFFFFF}));
 }
 
 TEST_F(ScreenTest, StringRestoresTheStateAndAnEmptyStringDrawsNothing) {
