@@ -4,6 +4,7 @@
 bool ShowClockStarted = false;
 DWORD ShowStartTicks = 0;
 DWORD LastFrameTicks = 0;
+std::uint64_t ShowTicks = 0;
 
 double ShowNow = 0.0;
 double FrameDelta = 0.0;

@@ -7,6 +7,7 @@
 extern bool ShowClockStarted;
 extern DWORD ShowStartTicks;   // the tick count at the first frame
 extern DWORD LastFrameTicks;   // the tick count at the previous frame
+extern std::uint64_t ShowTicks;  // the tick count at this frame, counted on past the 32-bit wrap
 
 // This frame's readings, in seconds.
 extern double ShowNow;      // time since the system started: drives the tunnel

@@ -15,11 +15,15 @@ void AdvanceShowClock(DWORD ticks) {
     if (!ShowClockStarted) {
         ShowStartTicks = ticks;
         LastFrameTicks = ticks;
+        ShowTicks = ticks;
         ShowClockStarted = true;
     }
-    ShowNow = ticks * 0.001;
-    // Differences of the 32-bit counts, so the frame after the count wraps still sees its real delta.
-    FrameDelta = static_cast<DWORD>(ticks - LastFrameTicks) * 0.001;
+    // Differences of the 32-bit counts, so the frame after the count wraps still sees its real delta, and
+    // the tunnel's time goes on from where it was instead of jumping back by 2^32 ms.
+    const DWORD sinceLastFrame = ticks - LastFrameTicks;
+    ShowTicks += sinceLastFrame;
+    ShowNow = ShowTicks * 0.001;
+    FrameDelta = sinceLastFrame * 0.001;
     ShowElapsed = static_cast<DWORD>(ticks - ShowStartTicks) * 0.001;
     LastFrameTicks = ticks;
 

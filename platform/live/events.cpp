@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "platform/live/live.h"
+#include "platform/live/window_loss.h"
 
 namespace {
 
@@ -80,6 +81,8 @@ void Deliver(const SDL_Event& event, MessageQueue& queue) {
 
 }  // namespace
 
+void live::RequestClose() { ClosePending = true; }
+
 namespace backend {
 
 void PollEvents(MessageQueue& queue) {
@@ -89,6 +92,12 @@ void PollEvents(MessageQueue& queue) {
     }
     SDL_Event event;
     while (SDL_PollEvent(&event)) Deliver(event, queue);
+    // A window destroyed by another client closes as if through the window system; reported once.
+    static bool lossReported = false;
+    if (live::WindowLost() && !lossReported && MainWindow()) {
+        queue.Post(MainWindow(), WM_CLOSE, 0, 0);
+        lossReported = true;
+    }
     // SDL turns SIGINT and SIGTERM into a quit event: the show ends as if its window were closed.
     if (ClosePending && MainWindow()) {
         queue.Post(MainWindow(), WM_CLOSE, 0, 0);

@@ -23,6 +23,9 @@ struct NativeWindow {
 // The native record of a window the show created, or nullptr.
 NativeWindow* NativeOf(HWND window);
 
+// A quit request (SIGINT, SIGTERM) that SDL did not see: the window gets WM_CLOSE once it exists.
+void RequestClose();
+
 // Sets SDL's GL attributes; they must be chosen before the SDL window is created.
 void ChooseGLAttributes();
 

@@ -1,6 +1,8 @@
 // Modal message boxes through SDL; where none can be shown the text goes to standard error with the safe answer.
 #include <cstdio>
+#include <cstdlib>
 
+#include "platform/live/box_guard.h"
 #include "platform/live/live.h"
 
 int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
@@ -26,10 +28,23 @@ int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
     box.buttons = yesNo ? yesNoButtons : okButton;
 
     int pressed = -1;
-    if (SDL_ShowMessageBox(&box, &pressed) == 0 && pressed >= 0) return pressed;
+    bool quit = false;
+    {
+        live::BoxGuard guard;
+        // A quit signal that SDL caught before the guard was on counts as one that comes while the box shows.
+        SDL_PumpEvents();
+        if (!SDL_HasEvent(SDL_QUIT) && SDL_ShowMessageBox(&box, &pressed) != 0) pressed = -1;
+        quit = guard.QuitRequested() || SDL_HasEvent(SDL_QUIT);
+    }
+    if (!quit && pressed >= 0) return pressed;
 
     // No box (no display, a failure, or closed without an answer): the safe answer.
     const int answer = yesNo ? IDNO : IDOK;
     std::fprintf(stderr, "%s: %s [%s]\n", box.title, box.message, answer == IDNO ? "No" : "OK");
+    if (quit) {
+        // Nothing of the show is on the screen yet: the program ends as a closed window would end it.
+        if (!MainWindow()) std::exit(0);
+        live::RequestClose();
+    }
     return answer;
 }

@@ -2,6 +2,7 @@
 #include <cstdio>
 
 #include "platform/live/live.h"
+#include "platform/live/window_loss.h"
 
 namespace {
 
@@ -46,6 +47,7 @@ void OpenWindow(HWND window) {
         return;
     }
     Current = live::NativeWindow{window, sdl, virtualMode.has_value(), window->clientWidth, window->clientHeight};
+    live::WatchForLoss(sdl);
 }
 
 void ShowNativeWindow(HWND window) {

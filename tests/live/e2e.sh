@@ -7,9 +7,14 @@
 #   close       the question's box closed instead of answered (the safe answer: No), then the window
 #               closed through the window system: 0
 #   signal      SIGTERM ends the show as a closed window does: 0
+#   interrupt   SIGINT, the same
+#   destroyed   another client destroys the window (as xdotool windowclose does): it closes as usual, 0
+#   question-signal, question-interrupt, question-kill
+#               SIGTERM, SIGINT or SIGKILL while the question's box waits: the show ends at once (0 but for
+#               SIGKILL), and neither the box nor its process outlives it
 #   song-end    a module whose order 7, row 62 comes after 4 s: the show ends by itself with 1, and the
 #               frame that read that position is drawn but never presented (checked with apitrace)
-#   no-display  without an X server: a clear message and exit code 1
+#   no-display  without a display, or with one that no server answers at: one clear line saying which, exit 1
 # usage: e2e.sh SCENARIO MUZU SHOW_DIR X11_PROBE SONG_END_MODULE
 set -euo pipefail
 
@@ -17,10 +22,24 @@ scenario=$1 muzu=$2 show_dir=$3 probe=$4 song_end_module=$5
 readonly title=" vorka muzu?" screen_width=1280 screen_height=800
 
 if [ "$scenario" = no-display ]; then
-  code=0
-  message=$(env -u DISPLAY -u WAYLAND_DISPLAY "$muzu" 2>&1) || code=$?
-  [ "$code" = 1 ] || { echo "FAIL ($scenario): exit code $code, not 1" >&2; exit 1; }
-  [[ "$message" == *"cannot open the display"* ]] || { echo "FAIL ($scenario): said '$message'" >&2; exit 1; }
+  # The environment's display variables, and what the one line must say. No X server listens on display
+  # 64999 and no Wayland compositor at "muzu-none" in an empty runtime folder. XDG_RUNTIME_DIR is not set
+  # otherwise, as in a bare session: no library's complaint about it may come before the show's own line.
+  runtime=$(mktemp -d)
+  trap 'rm -rf "$runtime"' EXIT
+  cases=(
+    "-u DISPLAY -u WAYLAND_DISPLAY|neither DISPLAY (X11) nor WAYLAND_DISPLAY (Wayland) is set"
+    "-u WAYLAND_DISPLAY DISPLAY=:64999|no X server answers at DISPLAY=:64999 (is it running, and may this user connect to it?)"
+    "-u DISPLAY WAYLAND_DISPLAY=muzu-none XDG_RUNTIME_DIR=$runtime|no Wayland compositor answers at WAYLAND_DISPLAY=muzu-none (is it running, with its socket in XDG_RUNTIME_DIR?)"
+  )
+  for entry in "${cases[@]}"; do
+    read -r -a settings <<<"${entry%%|*}"
+    code=0
+    message=$(env -u XDG_RUNTIME_DIR -u SDL_VIDEODRIVER "${settings[@]}" "$muzu" 2>&1) || code=$?
+    [ "$code" = 1 ] || { echo "FAIL ($scenario, ${entry%%|*}): exit code $code, not 1" >&2; exit 1; }
+    [ "$message" = "muzu: cannot open the display: ${entry#*|}" ] ||
+      { echo "FAIL ($scenario, ${entry%%|*}): said '$message'" >&2; exit 1; }
+  done
   echo "ok ($scenario)"
   exit 0
 fi
@@ -54,6 +73,21 @@ await_exit() {
 # The question: Return presses Yes (the first button), Escape presses No (the last).
 wait_for 15 has_window "^_^" || fail "no message box asking \"fullscreen?\""
 box=$(top_window "^_^")
+
+case "$scenario" in
+question-*)
+  declare -A signal_of=([question-signal]=TERM [question-interrupt]=INT [question-kill]=KILL)
+  session=$show_pid  # setsid made the show its session's leader; the box's process belongs to it too
+  kill -"${signal_of[$scenario]}" "$show_pid"
+  await_exit 10
+  [ "$scenario" = question-kill ] || [ "$code" = 0 ] || fail "the signal ended the show with exit code $code, not 0"
+  wait_for 5 bash -c "! pgrep -s $session >/dev/null" || fail "the box's process outlived the show: $(pgrep -a -s "$session")"
+  has_window "^_^" && fail "the question's box is still on the screen"
+  echo "ok ($scenario)"
+  exit 0
+  ;;
+esac
+
 focus "$box"
 case "$scenario" in
 fullscreen) xdotool key Return ;;
@@ -78,7 +112,7 @@ look() {
 region() { /usr/bin/convert "$work/screen.png" -crop "$1" +repage -format "%[fx:maxima] %[fx:mean]" info:; }
 
 case "$scenario" in
-windowed | close | signal)
+windowed | close | signal | interrupt | destroyed)
   look
   [ "$geometry" = "640x480+0+0" ] || fail "the window is $geometry, not 640x480 at the origin"
   [ "$decorations" = 0x1 ] || fail "the window asks for no frame (decorations $decorations)"
@@ -115,10 +149,17 @@ close)
   await_exit 10
   [ "$code" = 0 ] || fail "closing the window ended the show with exit code $code, not 0"
   ;;
-signal)
-  kill -TERM "$show_pid"
+signal | interrupt)
+  signal=TERM
+  [ "$scenario" = interrupt ] && signal=INT
+  kill -"$signal" "$show_pid"
   await_exit 10
-  [ "$code" = 0 ] || fail "SIGTERM ended the show with exit code $code, not 0"
+  [ "$code" = 0 ] || fail "SIG$signal ended the show with exit code $code, not 0"
+  ;;
+destroyed)
+  xdotool windowclose "$window"
+  await_exit 10
+  [ "$code" = 0 ] || fail "the window's destruction ended the show with exit code $code, not 0"
   ;;
 song-end)
   await_exit 40

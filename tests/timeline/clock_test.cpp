@@ -56,12 +56,15 @@ TEST_F(ClockTest, DeltasAndElapsedTimeStayRightWhereTheTickCountWraps) {
     const std::uint32_t start = 0xFFFFFFFFu - 1999u;  // two seconds before the wrap
     AdvanceShowClock(start);
     Disturb();
+    const double startNow = ShowNow;
     std::uint32_t ticks = start;
     for (int frame = 1; frame <= 200; ++frame) {
         ticks += 20;  // wraps on frame 100
         AdvanceShowClock(ticks);
         ASSERT_NEAR(FrameDelta, 0.02, 1e-12) << "frame " << frame;
         ASSERT_NEAR(ShowElapsed, frame * 0.02, 1e-9) << "frame " << frame;
+        // The tunnel runs on this one: it goes on across the wrap instead of jumping back.
+        ASSERT_NEAR(ShowNow - startNow, frame * 0.02, 1e-6) << "frame " << frame;
     }
     EXPECT_FALSE(WasReset());
 }

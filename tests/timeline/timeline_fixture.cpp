@@ -29,6 +29,7 @@ TimelineTest::TimelineTest() {
 
     ShowClockStarted = false;
     ShowStartTicks = LastFrameTicks = 0;
+    ShowTicks = 0;
     ShowNow = FrameDelta = ShowElapsed = 0.0;
     TunnelStatePending = true;
     FadeLevel = 1.0f;

@@ -2,6 +2,7 @@
 #include "tests/timeline/whole_show/frame_checks.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cmath>
 #include <set>
 
@@ -49,6 +50,15 @@ double ChangedFraction(const offline::Frame& frame, const std::uint8_t* previous
     for (std::size_t i = 0; i < count; ++i)
         changed += !std::equal(frame.pixels + 4 * i, frame.pixels + 4 * i + 3, previousPixels + 4 * i);
     return static_cast<double>(changed) / count;
+}
+
+double MeanDifference(const offline::Frame& frame, const std::uint8_t* previousPixels) {
+    const std::size_t count = static_cast<std::size_t>(frame.width) * frame.height;
+    std::uint64_t total = 0;
+    for (std::size_t i = 0; i < count; ++i)
+        for (int channel = 0; channel < 3; ++channel)
+            total += static_cast<std::uint64_t>(std::abs(frame.pixels[4 * i + channel] - previousPixels[4 * i + channel]));
+    return count ? static_cast<double>(total) / (3.0 * count) : 0.0;
 }
 
 namespace {

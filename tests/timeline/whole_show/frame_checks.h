@@ -22,6 +22,8 @@ int DistinctColours(const offline::Frame& frame, Region region);
 
 // Fraction of the pixels that differ between two frames of the same size (RGBA, bottom row first).
 double ChangedFraction(const offline::Frame& frame, const std::uint8_t* previousPixels);
+// Mean absolute difference of the colour channels between two such frames, 0 to 255.
+double MeanDifference(const offline::Frame& frame, const std::uint8_t* previousPixels);
 
 // Fraction of the pixels at a distance from the centre between inner and outer that are dark.
 double DarkFractionInRing(const offline::Frame& frame, double inner, double outer);

@@ -3,9 +3,11 @@
 // uptime must look the same and move as smoothly.
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <deque>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -47,6 +49,10 @@ struct SceneChecker {
     int beats = 0;
     std::vector<std::uint8_t> previousPixels;
     float previousCamZ = 0;
+    double previousStep = 0;                 // the camera's travel between the two frames before this one
+    std::deque<double> recentDifferences;    // how much the picture changed at each of the last tunnel frames
+    DWORD previousTickCount = 0;
+    std::uint64_t tickCount = 0;    // the frame's tick count, counted on past the 32-bit wrap
     std::uint32_t previousRandomState = 1;
     bool previousWasTunnel = false;
     long litTunnelFrames = 0, nearLitFrames = 0, farBlackFrames = 0;
@@ -67,7 +73,12 @@ struct SceneChecker {
     }
 
     void Take(const offline::Frame& frame) {
-        if (frame.index == 0) firstMs = frame.showTimeMs;
+        if (frame.index == 0) {
+            firstMs = frame.showTimeMs;
+            tickCount = frame.tickCount;
+        } else {
+            tickCount += static_cast<DWORD>(frame.tickCount - previousTickCount);
+        }
         const std::uint64_t ms = frame.showTimeMs - firstMs;
         const int nowScene = SongPosition < 1.0f ? 0 : SongPosition < 3.0f ? 1 : SongPosition < 7.0f ? 2 : 3;
         const bool entered = nowScene != scene;
@@ -98,6 +109,7 @@ struct SceneChecker {
         if (scene == 3) CheckCaption(frame, entered, inScene);
 
         previousWasTunnel = scene == 2;
+        previousTickCount = frame.tickCount;
         previousCamZ = Camera.eye.z;
         previousRandomState = RandomState;
         previousPixels.assign(frame.pixels, frame.pixels + static_cast<std::size_t>(frame.width) * frame.height * 4);
@@ -131,7 +143,7 @@ struct SceneChecker {
             Expect(black >= 0.999, "tunnel from black", frame, Value(black));
             return;
         }
-        const bool strobe = SongOrder >= 5 && static_cast<int>(std::fmod(frame.tickCount * 0.001, 1.0) * 10) % 2 == 1;
+        const bool strobe = SongOrder >= 5 && static_cast<int>(std::fmod(tickCount * 0.001, 1.0) * 10) % 2 == 1;
         if (SongOrder >= 5) {
             const double white = WhiteFraction(frame, WholeFrame(frame));
             if (strobe) Expect(white == 1.0, "strobe white", frame, Value(white));
@@ -147,6 +159,18 @@ struct SceneChecker {
             Expect(std::fabs(step - 0.2) < 0.01, "tunnel motion", frame, "step " + Value(step));
             if (!strobe && inScene >= 500)
                 Expect(ChangedFraction(frame, previousPixels.data()) > 0.05, "tunnel moving", frame);
+            // Where the 32-bit count wraps, the flight goes on as between its neighbours: the same step, and no
+            // more change in the picture than in the half second before (a beat's new dancer frame included).
+            const double difference = MeanDifference(frame, previousPixels.data());
+            if (frame.tickCount < previousTickCount && !strobe && !recentDifferences.empty()) {
+                const double largest = *std::max_element(recentDifferences.begin(), recentDifferences.end());
+                Expect(std::fabs(step - previousStep) < 0.01 && difference <= largest, "tunnel across the wrap", frame,
+                       "step " + Value(step) + " after " + Value(previousStep) + ", change " + Value(difference) +
+                           " after at most " + Value(largest));
+            }
+            previousStep = step;
+            recentDifferences.push_back(difference);
+            if (recentDifferences.size() > 25) recentDifferences.pop_front();
         }
         if (inScene >= 2500 && SongOrder < 5) {
             // Lit, textured walls near the viewer; black within 40 pixels of the middle, where the rings from
@@ -252,4 +276,13 @@ TEST(SceneCapture, StartedTwoSecondsBeforeTheTickCountWraps) {
 TEST(SceneCapture, StartedAfterThirtyDaysOfUptime) {
     EXPECT_EXIT(RunChecked(30u * 24 * 3600 * 1000, FrameOfOrder(4), UpToTheTunnel), ::testing::ExitedWithCode(0),
                 "all scene checks passed");
+}
+
+// The 32-bit tick count wraps a second into the tunnel: its flight goes on without a jump.
+TEST(SceneCapture, TheTickCountWrapsDuringTheTunnel) {
+    const std::uint64_t wrapAtMs = FrameOfOrder(3) * offline::FramePeriodMs + 1000;
+    std::set<std::string> required = UpToTheTunnel;
+    required.insert("tunnel across the wrap");
+    EXPECT_EXIT(RunChecked(static_cast<DWORD>(0x100000000u - wrapAtMs), FrameOfOrder(4), required),
+                ::testing::ExitedWithCode(0), "all scene checks passed");
 }
