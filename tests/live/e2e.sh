@@ -73,6 +73,8 @@ await_exit() {
 # The question: Return presses Yes (the first button), Escape presses No (the last).
 wait_for 15 has_window "^_^" || fail "no message box asking \"fullscreen?\""
 box=$(top_window "^_^")
+# Found as soon as it exists; keys reach it only once it is mapped.
+wait_for 15 viewable "$box" || fail "the message box never appeared on the screen"
 
 case "$scenario" in
 question-*)

@@ -42,6 +42,7 @@ start_show() {
 # The id of the top-level window with this exact name (SDL's message box included), or nothing.
 top_window() { xwininfo -root -tree | awk -v name="\"$1\":" 'index($0, name) { print $1; exit }'; }
 has_window() { [ -n "$(top_window "$1")" ]; }
+viewable() { xwininfo -id "$1" 2>/dev/null | grep -q "Map State: IsViewable"; }
 # Without a window manager keyboard focus follows the pointer: move it in, then focus.
 focus() { xdotool mousemove --window "$1" 20 20; xdotool windowfocus --sync "$1"; }
 running() { kill -0 "$show_pid" 2>/dev/null; }
