@@ -70,6 +70,9 @@ BoxGuard::BoxGuard() {
     InstallQuitHandler(SIGINT, &previousInterrupt);
     InstallQuitHandler(SIGTERM, &previousTerminate);
     watcher = std::thread(&BoxGuard::Watch, this);
+    // SDL forks the box's process next: the watcher must be past its start, which takes locks (the allocator's
+    // among them) that a child forked meanwhile would find held forever.
+    while (!watching) std::this_thread::yield();
 }
 
 BoxGuard::~BoxGuard() {
@@ -85,6 +88,7 @@ BoxGuard::~BoxGuard() {
 void BoxGuard::Watch() {
     pid_t box = 0;
     pollfd waits[2] = {{wakePipe[0], POLLIN, 0}, {boxPipe[0], POLLIN, 0}};
+    watching = true;
     for (;;) {
         if (poll(waits, 2, -1) < 0) {
             if (errno == EINTR) continue;

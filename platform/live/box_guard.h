@@ -28,6 +28,7 @@ private:
     int boxPipe[2] = {-1, -1};   // the box's process sends its id
     struct sigaction previousInterrupt {};
     struct sigaction previousTerminate {};
+    std::atomic<bool> watching{false};
     std::atomic<bool> quitRequested{false};
     std::thread watcher;
 };
