@@ -2,16 +2,21 @@
 # Installs what muzu needs from Debian's or Ubuntu's packages: "./setup.sh run" to build and run, "./setup.sh test" for the tests too.
 set -euo pipefail
 
+# The show's build (the show, muzu-capture and the tools that make their data) and the show itself.
 run_packages=(
-  build-essential cmake ninja-build pkg-config
-  libsdl2-dev libopenmpt-dev libgl-dev libglu1-mesa-dev libosmesa6-dev
-  libfreetype-dev fonts-dejavu-core libpng-dev
-  libgtest-dev libgmock-dev libbenchmark-dev
-  xfonts-base
+  build-essential cmake ninja-build pkg-config                # compilers and the build
+  libsdl2-dev libgl-dev libglu1-mesa-dev                      # the show: window, input, sound output, GL
+  libopenmpt-dev                                              # the module player of the show and muzu-capture
+  libosmesa6-dev libpng-dev                                   # muzu-capture: off-screen GL, PNG frames
+  libfreetype-dev fonts-dejavu-core fonts-dejavu-extra        # artgen: the lettering of the pictures
 )
+# Only for the tests, benchmarks and fuzz targets (MUZU_TESTS).
 test_packages=(
-  xvfb xdotool x11-utils imagemagick sox libsox-fmt-all
-  libxmp-dev clang libclang-rt-14-dev ncompress ffmpeg apitrace
+  libgtest-dev libgmock-dev libbenchmark-dev                  # unit tests and benchmarks
+  libxmp-dev                                                  # the second player the song's tests compare with
+  clang libclang-rt-14-dev                                    # fuzz targets (libFuzzer)
+  xvfb xfonts-base libx11-dev libxfixes-dev xdotool x11-utils # end-to-end runs on a virtual X display
+  imagemagick sox libsox-fmt-all ffmpeg ncompress apitrace    # checks of pictures, sound, video, packing, GL calls
 )
 
 packages=("${run_packages[@]}")

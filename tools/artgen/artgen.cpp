@@ -9,14 +9,31 @@
 namespace {
 
 const char* Usage =
-    "usage: artgen OUT_DIR [FONT.ttf]\n"
+    "usage: artgen OUT_DIR [FONT.ttf [TITLE_FONT.ttf]]\n"
     "Draws bigfont.tga, tunnel.tga, muzu1_frame1.tga, muzu1_frame2.tga, muzu2_frame1.tga, muzu2_frame2.tga,\n"
     "kolvo.tga, logo.tga, zpk.tga and a.tga into OUT_DIR (which must exist), each at the size the show\n"
     "uploads. Keyed pictures use magenta (255, 0, 255) for transparent pixels only.\n"
-    "The font defaults to DejaVu Sans Bold.\n";
+    "FONT.ttf letters everything but the logo, TITLE_FONT.ttf the logo (FONT.ttf when only that is named).\n"
+    "They default to DejaVu Sans Bold (package fonts-dejavu-core) and DejaVu Sans Condensed Bold\n"
+    "(package fonts-dejavu-extra).\n";
 
-const char* DefaultFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
-const char* TitleFont = "/usr/share/fonts/truetype/dejavu/DejaVuSansCondensed-Bold.ttf";
+// A font file and the Debian package that provides it (none for a file named on the command line).
+struct FontFile {
+    const char* path;
+    const char* package;
+};
+
+const FontFile DefaultFont = {"/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf", "fonts-dejavu-core"};
+const FontFile TitleFont = {"/usr/share/fonts/truetype/dejavu/DejaVuSansCondensed-Bold.ttf", "fonts-dejavu-extra"};
+
+// Says which font file could not be loaded and, for a default one, which package to install.
+void ReportUnloadable(const FontFile& font) {
+    if (font.package)
+        std::fprintf(stderr, "artgen: cannot load the font %s; install the package %s (./setup.sh run) or name a font\n",
+                     font.path, font.package);
+    else
+        std::fprintf(stderr, "artgen: cannot load the font %s\n", font.path);
+}
 
 bool Save(const Canvas& canvas, const std::string& directory, const char* name, bool keyed) {
     const std::string path = directory + "/" + name;
@@ -31,18 +48,18 @@ bool Save(const Canvas& canvas, const std::string& directory, const char* name, 
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 2 || argc > 3 || !std::strcmp(argv[1], "--help") || !std::strcmp(argv[1], "-h")) {
+    if (argc < 2 || argc > 4 || !std::strcmp(argv[1], "--help") || !std::strcmp(argv[1], "-h")) {
         std::fputs(Usage, argc == 2 ? stdout : stderr);
         return argc == 2 ? 0 : 2;
     }
     const std::string out = argv[1];
-    const Typeface text(argc == 3 ? argv[2] : DefaultFont);
-    const Typeface title(argc == 3 ? argv[2] : TitleFont);
-    if (!text.Loaded() || !title.Loaded()) {
-        std::fprintf(stderr, "artgen: cannot load the font (%s); install fonts-dejavu-core or name a font\n",
-                     argc == 3 ? argv[2] : DefaultFont);
-        return 1;
-    }
+    const FontFile textFont = argc >= 3 ? FontFile{argv[2], nullptr} : DefaultFont;
+    const FontFile titleFont = argc == 4 ? FontFile{argv[3], nullptr} : argc == 3 ? textFont : TitleFont;
+    const Typeface text(textFont.path);
+    const Typeface title(titleFont.path);
+    if (!text.Loaded()) ReportUnloadable(textFont);
+    if (!title.Loaded() && std::strcmp(titleFont.path, textFont.path) != 0) ReportUnloadable(titleFont);
+    if (!text.Loaded() || !title.Loaded()) return 1;
     bool ok = Save(DrawFontSheet(text), out, "bigfont.tga", false);
     ok = Save(DrawTunnelTile(), out, "tunnel.tga", false) && ok;
     for (int dancer = 1; dancer <= 2; ++dancer)
