@@ -10,7 +10,7 @@ source_dir=$(cd "$(dirname "$0")/../.." && pwd)
 cache=${MUZU_FRESH_CACHE:-/var/cache/muzu-fresh}
 base=$cache/bookworm-minbase
 # Time limits in seconds, each with room for a busy machine.
-debootstrap_limit=1200 run_limit=1500 test_limit=2400
+debootstrap_limit=1200 run_limit=1200 test_limit=1800
 
 say() { printf '[fresh-check %s] %s\n' "$(date -u +%H:%M:%S)" "$*"; }
 skip() { say "SKIPPED: $*"; exit 77; }
@@ -57,7 +57,7 @@ mirror=$(mirror_for bookworm | head -n 1)
 security=$(mirror_for bookworm-security | head -n 1)
 [ -n "$mirror" ] || fail "no Debian 12 (bookworm) mirror in this machine's apt sources (/etc/apt/sources.list*)"
 
-# Runs one step with a time limit, its output in LOG, a progress line every minute; on failure, the log's end.
+# Runs one step with a time limit, its output in LOG and a progress line every minute; sets step_status.
 step() {
   local name=$1 limit=$2 log=$3 started=$SECONDS status=0 beat=0; shift 3
   say "$name: started (limit $((limit / 60)) min, log $log)"
@@ -75,9 +75,12 @@ step() {
   step_status=$status
   if [ "$status" -eq 124 ] || [ "$status" -eq 137 ]; then step_status=timeout; fi
 }
-show_log_end() {  # show_log_end LOG: the last lines, where a failure says what was missing
+show_log_end() {  # show_log_end LOG: the lines that say what went wrong, then the last lines
+  local errors
+  errors=$(grep -E '^(CMake Error|E: |[a-z-]+: cannot |.*(not found|No such file|Could NOT find))' "$1" | head -n 10 || true)
+  [ -z "$errors" ] || { say "errors in $1:"; printf '%s\n' "$errors" | sed 's/^/    ! /'; }
   say "the last lines of $1:"
-  tail -n 40 "$1" | sed 's/^/    | /'
+  tail -n 40 "$1" | cut -c1-300 | sed 's/^/    | /'
 }
 
 # The base system, made once.
@@ -94,7 +97,7 @@ if [ ! -x "$base/bin/bash" ]; then
 fi
 
 # This check's clean system: an overlay over the base, thrown away at the end.
-rm -rf "$cache"/run.*   # left by a check that was killed; the lock says none is running
+rm -rf "$cache"/run.* "$cache/failed-logs"   # left by an earlier check; the lock says none is running
 work=$(mktemp -d "$cache/run.XXXXXX")
 root=$work/root
 mkdir -p "$work/upper" "$work/overlay-work" "$root" "$cache/debs"
@@ -102,6 +105,7 @@ logs=$work/logs
 mkdir -p "$logs"
 cleanup() {
   local status=$? pid
+  set +e
   # Whatever still runs inside the root (a step killed by its time limit may leave children) holds its mounts.
   for pid in /proc/[0-9]*; do
     [ "$(readlink "$pid/root" 2>/dev/null)" = "$root" ] && kill -KILL "${pid#/proc/}" 2>/dev/null
@@ -116,13 +120,12 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
-trap 'exit 130' INT TERM
+trap 'say "interrupted"; exit 130' INT TERM
 
 mount -t overlay overlay -o "lowerdir=$base,upperdir=$work/upper,workdir=$work/overlay-work" "$root"
 mount -t proc proc "$root/proc"
 mount -t sysfs sysfs "$root/sys"
 mount --rbind /dev "$root/dev"
-mount -t tmpfs tmpfs "$root/tmp"
 # Downloaded packages are kept between checks; installing them is still done afresh each time.
 mount --bind "$cache/debs" "$root/var/cache/apt/archives"
 cp -L /etc/resolv.conf "$root/etc/resolv.conf"
@@ -134,8 +137,12 @@ cp -L /etc/resolv.conf "$root/etc/resolv.conf"
 # The checkout as it is here (committed or not), without build folders or other ignored files.
 say "copying $source_dir into the fresh root"
 mkdir -p "$root/root/muzu"
-git -c safe.directory="*" -C "$source_dir" ls-files -z --cached --others --exclude-standard |
-  tar -C "$source_dir" --null --files-from=- --ignore-failed-read -cf - 2>/dev/null | tar -C "$root/root/muzu" -xf -
+if git -c safe.directory="*" -C "$source_dir" rev-parse --is-inside-work-tree >/dev/null 2>&1; then
+  git -c safe.directory="*" -C "$source_dir" ls-files -z --cached --others --exclude-standard |
+    tar -C "$source_dir" --null --files-from=- --ignore-failed-read -cf - 2>/dev/null | tar -C "$root/root/muzu" -xf -
+else
+  tar -C "$source_dir" --exclude='./build*' -cf - . | tar -C "$root/root/muzu" -xf -
+fi
 
 # Runs a command in the checkout as root in the fresh root, with no display.
 inside=(chroot "$root" /usr/bin/env -i HOME=/root LANG=C.UTF-8 TERM=dumb MUZU_FRESH_ROOT=1
