@@ -5,7 +5,7 @@ set -euo pipefail
 # The show's build (the show, muzu-capture and the tools that make their data) and the show itself.
 run_packages=(
   build-essential cmake ninja-build pkg-config                # compilers and the build
-  libsdl2-dev libgl-dev libglu1-mesa-dev                      # the show: window, input, sound output, GL
+  libsdl2-dev libx11-dev libgl-dev libglu1-mesa-dev          # the show: window, input, sound output, GL
   libopenmpt-dev                                              # the module player of the show and muzu-capture
   libosmesa6-dev libpng-dev                                   # muzu-capture: off-screen GL, PNG frames
   libfreetype-dev fonts-dejavu-core fonts-dejavu-extra        # artgen: the lettering of the pictures
@@ -15,7 +15,7 @@ test_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev                  # unit tests and benchmarks
   libxmp-dev                                                  # the second player the song's tests compare with
   clang libclang-rt-14-dev                                    # fuzz targets (libFuzzer)
-  xvfb xfonts-base libx11-dev libxfixes-dev xdotool x11-utils # end-to-end runs on a virtual X display
+  xvfb xfonts-base libxfixes-dev xdotool x11-utils           # end-to-end runs on a virtual X display
   imagemagick sox libsox-fmt-all ffmpeg ncompress apitrace    # checks of pictures, sound, video, packing, GL calls
 )
 
