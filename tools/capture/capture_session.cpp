@@ -24,7 +24,8 @@ std::optional<std::uint64_t> ExpectedFrames(const SongTiming& song) {
 CaptureSession::CaptureSession(const CaptureOptions& chosen)
     : options(chosen), started(std::chrono::steady_clock::now()),
       song(TimeSong(HostPath("plonkk.xm"), EndOrder, EndRow)), progress(ExpectedFrames(song)) {
-    // Without its song the show would run silent and never end.
+    // Without its song the show stops at start-up with exit code 1, which would read as the song's end:
+    // refuse before anything is written.
     if (!song.error.empty()) {
         std::fprintf(stderr, "muzu-capture: %s\n", song.error.c_str());
         cannotStart = NoSongCode;
