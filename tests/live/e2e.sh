@@ -99,9 +99,10 @@ esac
 
 wait_for 15 has_window "$title" || fail "no window titled \"$title\""
 window=$(top_window "$title")
-geometry=$(xwininfo -id "$window" | awk '/Absolute upper-left X/ {x=$NF} /Absolute upper-left Y/ {y=$NF}
-                                        /Width:/ {w=$NF} /Height:/ {h=$NF} END {print w "x" h "+" x "+" y}')
-decorations=$(xprop -id "$window" _MOTIF_WM_HINTS | awk -F', ' '{print $3}')
+# Read at once; a short song may already have ended and taken its window (then only song-end goes on).
+geometry=$(xwininfo -id "$window" 2>/dev/null | awk '/Absolute upper-left X/ {x=$NF} /Absolute upper-left Y/ {y=$NF}
+                                        /Width:/ {w=$NF} /Height:/ {h=$NF} END {print w "x" h "+" x "+" y}' || true)
+decorations=$(xprop -id "$window" _MOTIF_WM_HINTS 2>/dev/null | awk -F', ' '{print $3}' || true)
 # Looks at the window after a few dozen frames: its screenshot, and the cursor over it.
 look() {
   sleep 1.5
