@@ -1,0 +1,471 @@
+// The effects of one channel, tick by tick, the way the original tracker applies them.
+#include "player/channel.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+#include "player/pitch.h"
+
+namespace player {
+namespace {
+
+constexpr int kVibratoSine[32] = {0,   24,  49,  74,  97,  120, 141, 161, 180, 197, 212, 224, 235, 244, 250, 253,
+                                  255, 253, 250, 244, 235, 224, 212, 197, 180, 161, 141, 120, 97,  74,  49,  24};
+constexpr int kKeyOff = 97;
+constexpr int kMaxPeriod = 32000;
+
+bool Linear(const SongState& song) { return song.module->linearPeriods; }
+
+int HighNibble(int value) { return value >> 4; }
+int LowNibble(int value) { return value & 15; }
+
+void ClampVolume(int& volume) { volume = std::clamp(volume, 0, 64); }
+void ClampPeriod(int& period) { period = std::clamp(period, 1, kMaxPeriod); }
+
+// An LFO step of vibrato or tremolo: 0..255 scaled later by depth; negative in the cycle's second half.
+int Waveform(int wave, int position) {
+    const int index = (position >> 2) & 31;
+    int value = 255;
+    if ((wave & 3) == 0) value = kVibratoSine[index];
+    if ((wave & 3) == 1) value = (position & 128) ? 255 - index * 8 : index * 8;
+    return (position & 128) ? -value : value;
+}
+
+void ResetVolumes(ChannelState& channel) {
+    if (!channel.sample) return;
+    channel.volume = channel.outVolume = channel.sample->volume;
+    channel.panning = channel.sample->panning;
+}
+
+// The instrument starts over: envelopes, fadeout and auto-vibrato, with the key held.
+void RestartInstrument(ChannelState& channel) {
+    channel.keyOn = true;
+    channel.fadeout = 65536;
+    channel.volumeEnvelopeTick = channel.panningEnvelopeTick = 0;
+    channel.autoVibratoPosition = channel.autoVibratoTicks = 0;
+    channel.tremorCounter = 0;
+    channel.tremorOn = true;
+}
+
+void KeyOff(ChannelState& channel) {
+    channel.keyOn = false;
+    if (!channel.instrument || channel.instrument->volumeEnvelope.points.empty()) channel.volume = channel.outVolume = 0;
+}
+
+// The voice plays the channel's sample from `offset`; the voice it replaces fades out.
+void StartVoice(ChannelState& channel, int offset) {
+    if (channel.voice.active && (channel.voice.gainLeft != 0 || channel.voice.gainRight != 0)) {
+        channel.fading = channel.voice;
+        channel.fading.targetLeft = channel.fading.targetRight = 0;
+        channel.fading.rampFrames = -1;  // the mixer sets the length of the fade
+    }
+    Voice& voice = channel.voice;
+    voice.sample = channel.sample;
+    voice.active = channel.sample && offset < channel.sample->length;
+    voice.position = static_cast<std::uint64_t>(std::max(offset, 0)) << 32;
+    voice.gainLeft = voice.gainRight = 0;
+}
+
+void TriggerNote(ChannelState& channel, int note, const Cell& cell, const SongState& song) {
+    const Instrument* instrument = channel.instrument;
+    const int sampleIndex = instrument ? instrument->noteToSample[note - 1] : 0;
+    if (!instrument || sampleIndex >= static_cast<int>(instrument->samples.size())) {
+        channel.sample = nullptr;
+        channel.voice.active = false;
+        return;
+    }
+    const Sample& sample = instrument->samples[sampleIndex];
+    const int realNote = note - 1 + sample.relativeNote;
+    if (realNote < 0 || realNote >= 120) return;
+    channel.sample = &sample;
+    channel.note = note;
+    channel.relativeNote = sample.relativeNote;
+    channel.finetune = sample.finetune;
+    if (cell.effect == 0xE && HighNibble(cell.param) == 5) channel.finetune = LowNibble(cell.param) * 16 - 128;
+    channel.period = channel.outPeriod = NotePeriod(realNote, channel.finetune, Linear(song));
+    int offset = 0;
+    if (cell.effect == 9) {
+        if (cell.param) channel.offsetMemory = cell.param;
+        offset = channel.offsetMemory * 256;
+    }
+    StartVoice(channel, offset);
+    if (!(channel.vibratoWave & 4)) channel.vibratoPosition = 0;
+    if (!(channel.tremoloWave & 4)) channel.tremoloPosition = 0;
+    channel.retrigCounter = 0;
+}
+
+void SetTonePortaTarget(ChannelState& channel, int note, const SongState& song) {
+    if (!channel.sample) return;
+    const int realNote = note - 1 + channel.relativeNote;
+    if (realNote < 0 || realNote >= 120) return;
+    channel.targetPeriod = NotePeriod(realNote, channel.finetune, Linear(song));
+}
+
+bool HasTonePorta(const Cell& cell) { return cell.effect == 3 || cell.effect == 5 || HighNibble(cell.volume) == 0xF; }
+
+void VolumeColumnFirstTick(ChannelState& channel, int value) {
+    const int x = LowNibble(value);
+    if (value >= 0x10 && value <= 0x50) channel.volume = value - 0x10;
+    switch (HighNibble(value)) {
+    case 0x8: channel.volume -= x; break;
+    case 0x9: channel.volume += x; break;
+    case 0xA: if (x) channel.vibratoSpeed = x * 4; break;
+    case 0xB: if (x) channel.vibratoDepth = x; break;
+    case 0xC: channel.panning = x * 16; break;
+    case 0xF: if (x) channel.portaSpeed = x * 64; break;
+    }
+    ClampVolume(channel.volume);
+}
+
+// Note, instrument and volume column of the cell, on the row's first tick or after a note delay.
+void PlayCell(ChannelState& channel, const Cell& cell, const SongState& song) {
+    const Module& module = *song.module;
+    const int instrumentNumber = cell.instrument;
+    if (instrumentNumber)
+        channel.instrument = instrumentNumber <= static_cast<int>(module.instruments.size())
+                                 ? &module.instruments[instrumentNumber - 1]
+                                 : nullptr;
+    if (cell.note == kKeyOff) {
+        KeyOff(channel);
+        if (instrumentNumber) ResetVolumes(channel);
+    } else if (cell.note) {
+        if (HasTonePorta(cell) && channel.voice.active && channel.period > 0) {
+            SetTonePortaTarget(channel, cell.note, song);
+        } else {
+            TriggerNote(channel, cell.note, cell, song);
+        }
+        if (instrumentNumber) {
+            ResetVolumes(channel);
+            RestartInstrument(channel);
+        }
+    } else if (instrumentNumber) {
+        ResetVolumes(channel);
+        RestartInstrument(channel);
+    }
+    VolumeColumnFirstTick(channel, cell.volume);
+}
+
+void Vibrato(ChannelState& channel) {
+    const int delta = Waveform(channel.vibratoWave, channel.vibratoPosition) * channel.vibratoDepth / 32;
+    channel.outPeriod = channel.period + delta;
+    channel.vibratoPosition = (channel.vibratoPosition + channel.vibratoSpeed) & 255;
+}
+
+void Tremolo(ChannelState& channel) {
+    const int delta = Waveform(channel.tremoloWave, channel.tremoloPosition) * channel.tremoloDepth / 64;
+    channel.outVolume = std::clamp(channel.volume + delta, 0, 64);
+    channel.tremoloPosition = (channel.tremoloPosition + channel.tremoloSpeed) & 255;
+}
+
+void TonePorta(ChannelState& channel, const SongState& song) {
+    if (channel.targetPeriod <= 0 || channel.period <= 0) return;
+    if (channel.period < channel.targetPeriod)
+        channel.period = std::min(channel.period + channel.portaSpeed, channel.targetPeriod);
+    else if (channel.period > channel.targetPeriod)
+        channel.period = std::max(channel.period - channel.portaSpeed, channel.targetPeriod);
+    channel.outPeriod = channel.glissando ? RoundToSemitone(channel.period, channel.finetune, Linear(song)) : channel.period;
+}
+
+void VolumeSlide(ChannelState& channel) {
+    const int memory = channel.volumeSlideMemory;
+    channel.volume += HighNibble(memory) ? HighNibble(memory) : -LowNibble(memory);
+    ClampVolume(channel.volume);
+}
+
+void Retrigger(ChannelState& channel) {
+    StartVoice(channel, 0);
+    RestartInstrument(channel);
+}
+
+void MultiRetrigger(ChannelState& channel) {
+    const int interval = channel.retrigIntervalMemory;
+    if (interval == 0 || ++channel.retrigCounter < interval) return;
+    channel.retrigCounter = 0;
+    int& volume = channel.volume;
+    switch (channel.retrigVolumeMemory) {
+    case 1: volume -= 1; break;
+    case 2: volume -= 2; break;
+    case 3: volume -= 4; break;
+    case 4: volume -= 8; break;
+    case 5: volume -= 16; break;
+    case 6: volume = volume * 2 / 3; break;
+    case 7: volume /= 2; break;
+    case 9: volume += 1; break;
+    case 10: volume += 2; break;
+    case 11: volume += 4; break;
+    case 12: volume += 8; break;
+    case 13: volume += 16; break;
+    case 14: volume = volume * 3 / 2; break;
+    case 15: volume *= 2; break;
+    }
+    ClampVolume(volume);
+    StartVoice(channel, 0);
+}
+
+void Tremor(ChannelState& channel) {
+    const int on = HighNibble(channel.tremorMemory) + 1, off = LowNibble(channel.tremorMemory) + 1;
+    channel.tremorOn = channel.tremorCounter % (on + off) < on;
+    channel.tremorCounter++;
+    channel.outVolume = channel.tremorOn ? channel.volume : 0;
+}
+
+void ExtendedFirstTick(ChannelState& channel, int command, int x, SongState& song) {
+    switch (command) {
+    case 0x1:
+        if (x) channel.finePortaUpMemory = x;
+        channel.period -= channel.finePortaUpMemory * 4;
+        ClampPeriod(channel.period);
+        break;
+    case 0x2:
+        if (x) channel.finePortaDownMemory = x;
+        channel.period += channel.finePortaDownMemory * 4;
+        ClampPeriod(channel.period);
+        break;
+    case 0x3: channel.glissando = x != 0; break;
+    case 0x4: channel.vibratoWave = x; break;
+    case 0x6:
+        if (x == 0) {
+            channel.loopStartRow = song.row;
+        } else if (channel.loopCount == 0) {
+            channel.loopCount = x;
+            song.loopPending = true;
+            song.breakRow = channel.loopStartRow;
+        } else if (--channel.loopCount > 0) {
+            song.loopPending = true;
+            song.breakRow = channel.loopStartRow;
+        }
+        break;
+    case 0x7: channel.tremoloWave = x; break;
+    case 0xA:
+        if (x) channel.fineVolumeUpMemory = x;
+        channel.volume += channel.fineVolumeUpMemory;
+        ClampVolume(channel.volume);
+        break;
+    case 0xB:
+        if (x) channel.fineVolumeDownMemory = x;
+        channel.volume -= channel.fineVolumeDownMemory;
+        ClampVolume(channel.volume);
+        break;
+    case 0xC:
+        if (x == 0) channel.volume = 0;
+        break;
+    case 0xE:
+        if (!song.inPatternDelay && song.patternDelay == 0) song.patternDelay = x;
+        break;
+    }
+}
+
+void EffectFirstTick(ChannelState& channel, SongState& song) {
+    const int effect = channel.cell.effect, param = channel.cell.param;
+    const int x = HighNibble(param), y = LowNibble(param);
+    switch (effect) {
+    case 0x1: if (param) channel.portaUpMemory = param; break;
+    case 0x2: if (param) channel.portaDownMemory = param; break;
+    case 0x3: if (param) channel.portaSpeed = param * 4; break;
+    case 0x4:
+        if (x) channel.vibratoSpeed = x * 4;
+        if (y) channel.vibratoDepth = y;
+        break;
+    case 0x5: case 0x6: case 0xA: if (param) channel.volumeSlideMemory = param; break;
+    case 0x7:
+        if (x) channel.tremoloSpeed = x * 4;
+        if (y) channel.tremoloDepth = y;
+        break;
+    case 0x8: channel.panning = param; break;
+    case 0x9: if (param) channel.offsetMemory = param; break;
+    case 0xB:
+        song.jumpPending = true;
+        song.jumpOrder = param;
+        song.breakRow = 0;
+        break;
+    case 0xC: channel.volume = std::min(param, 64); break;
+    case 0xD:
+        song.jumpPending = true;
+        song.breakRow = x * 10 + y;
+        break;
+    case 0xE: ExtendedFirstTick(channel, x, y, song); break;
+    case 0xF:
+        // F00 would stop the song in the original tracker; players ignore it.
+        if (param >= 32) song.bpm = param;
+        else if (param > 0) song.speed = param;
+        break;
+    case 0x10: song.globalVolume = std::min(param, 64); break;
+    case 0x11: if (param) channel.globalSlideMemory = param; break;
+    case 0x14: if (param == 0) KeyOff(channel); break;
+    case 0x15: channel.volumeEnvelopeTick = channel.panningEnvelopeTick = param; break;
+    case 0x19: if (param) channel.panSlideMemory = param; break;
+    case 0x1B:
+        if (x) channel.retrigVolumeMemory = x;
+        if (y) channel.retrigIntervalMemory = y;
+        if (!channel.cell.note) MultiRetrigger(channel);
+        break;
+    case 0x1D: if (param) channel.tremorMemory = param; break;
+    case 0x21:
+        if (x == 1) {
+            if (y) channel.extraFineUpMemory = y;
+            channel.period -= channel.extraFineUpMemory;
+        } else if (x == 2) {
+            if (y) channel.extraFineDownMemory = y;
+            channel.period += channel.extraFineDownMemory;
+        }
+        if (channel.period > 0) ClampPeriod(channel.period);
+        break;
+    }
+}
+
+void VolumeColumnLaterTick(ChannelState& channel, const SongState& song) {
+    const int value = channel.cell.volume, x = LowNibble(value);
+    switch (HighNibble(value)) {
+    case 0x6: channel.volume -= x; break;
+    case 0x7: channel.volume += x; break;
+    case 0xB: Vibrato(channel); break;
+    case 0xD: channel.panning = std::max(channel.panning - x, 0); break;
+    case 0xE: channel.panning = std::min(channel.panning + x, 255); break;
+    case 0xF: TonePorta(channel, song); break;
+    }
+    ClampVolume(channel.volume);
+}
+
+void EffectLaterTick(ChannelState& channel, SongState& song) {
+    const Cell& cell = channel.cell;
+    const int param = cell.param, x = HighNibble(param), y = LowNibble(param);
+    switch (cell.effect) {
+    case 0x0:
+        if (param) {
+            // The original tracker counts ticks down, which starts its arpeggio on the last step.
+            const int step = song.module->fromOriginalTracker ? (song.speed - song.tick) % 3 : song.tick % 3;
+            if (step) channel.outPeriod = PeriodUp(channel.period, step == 1 ? x : y, Linear(song));
+        }
+        break;
+    case 0x1:
+        channel.period -= channel.portaUpMemory * 4;
+        ClampPeriod(channel.period);
+        channel.outPeriod = channel.period;
+        break;
+    case 0x2:
+        channel.period += channel.portaDownMemory * 4;
+        ClampPeriod(channel.period);
+        channel.outPeriod = channel.period;
+        break;
+    case 0x3: TonePorta(channel, song); break;
+    case 0x4: Vibrato(channel); break;
+    case 0x5: TonePorta(channel, song); VolumeSlide(channel); break;
+    case 0x6: Vibrato(channel); VolumeSlide(channel); break;
+    case 0x7: Tremolo(channel); break;
+    case 0xA: VolumeSlide(channel); break;
+    case 0xE:
+        if (x == 0x9 && y && song.tick % y == 0) Retrigger(channel);
+        if (x == 0xC && song.tick == y) channel.volume = 0;
+        if (x == 0xD && song.tick == y && !song.inPatternDelay) PlayCell(channel, cell, song);
+        break;
+    case 0x11: {
+        const int memory = channel.globalSlideMemory;
+        song.globalVolume = std::clamp(song.globalVolume + (HighNibble(memory) ? HighNibble(memory) : -LowNibble(memory)), 0, 64);
+        break;
+    }
+    case 0x14: if (song.tick == param) KeyOff(channel); break;
+    case 0x19: {
+        const int memory = channel.panSlideMemory;
+        channel.panning = std::clamp(channel.panning + (HighNibble(memory) ? HighNibble(memory) : -LowNibble(memory)), 0, 255);
+        break;
+    }
+    case 0x1B: MultiRetrigger(channel); break;
+    case 0x1D: Tremor(channel); break;
+    }
+}
+
+bool ChangesOutputVolume(int effect) { return effect == 0x7 || effect == 0x1D; }
+
+// The envelope's value at `tick`, between its points.
+int EnvelopeValue(const Envelope& envelope, int tick) {
+    const auto& points = envelope.points;
+    if (tick <= points.front().tick) return points.front().value;
+    for (std::size_t i = 1; i < points.size(); ++i) {
+        if (tick < points[i].tick) {
+            const EnvelopePoint& a = points[i - 1];
+            const EnvelopePoint& b = points[i];
+            return a.value + (b.value - a.value) * (tick - a.tick) / (b.tick - a.tick);
+        }
+    }
+    return points.back().value;
+}
+
+void AdvanceEnvelope(const Envelope& envelope, bool keyOn, int& tick, int& value, int idle) {
+    if (envelope.points.empty()) {
+        value = idle;
+        return;
+    }
+    value = EnvelopeValue(envelope, tick);
+    if (keyOn && envelope.sustain && tick == envelope.points[envelope.sustainPoint].tick) return;
+    ++tick;
+    if (envelope.loop && tick == envelope.points[envelope.loopEnd].tick) tick = envelope.points[envelope.loopStart].tick;
+}
+
+int AutoVibratoWave(int type, int position) {
+    switch (type) {
+    case 1: return position < 128 ? 64 : -64;
+    case 2: return ((position >> 1) + 64) % 128 - 64;
+    case 3: return ((128 - (position >> 1)) + 64) % 128 - 64;
+    default: return static_cast<int>(std::lround(64.0 * std::sin(position * (2.0 * M_PI / 256.0))));
+    }
+}
+
+}  // namespace
+
+void StartRow(ChannelState& channel, const Cell& cell, SongState& song) {
+    if (song.inPatternDelay) {
+        ContinueRow(channel, song);
+        return;
+    }
+    channel.cell = cell;
+    channel.outPeriod = channel.period;
+    const bool delayed = cell.effect == 0xE && HighNibble(cell.param) == 0xD && LowNibble(cell.param) != 0;
+    if (!delayed) PlayCell(channel, cell, song);
+    EffectFirstTick(channel, song);
+    if (!ChangesOutputVolume(cell.effect)) channel.outVolume = channel.volume;
+}
+
+void ContinueRow(ChannelState& channel, SongState& song) {
+    channel.outPeriod = channel.period;
+    VolumeColumnLaterTick(channel, song);
+    EffectLaterTick(channel, song);
+    if (!ChangesOutputVolume(channel.cell.effect)) channel.outVolume = channel.volume;
+}
+
+void AdvanceInstrument(ChannelState& channel) {
+    const Instrument* instrument = channel.instrument;
+    if (!instrument) return;
+    AdvanceEnvelope(instrument->volumeEnvelope, channel.keyOn, channel.volumeEnvelopeTick, channel.volumeEnvelopeValue, 64);
+    AdvanceEnvelope(instrument->panningEnvelope, channel.keyOn, channel.panningEnvelopeTick, channel.panningEnvelopeValue,
+                    32);
+    if (!channel.keyOn) channel.fadeout = std::max(0, channel.fadeout - instrument->fadeout * 2);
+    channel.autoVibratoOffset = 0;
+    if (instrument->vibratoDepth) {
+        int depth = instrument->vibratoDepth * 256;
+        if (instrument->vibratoSweep && channel.autoVibratoTicks < instrument->vibratoSweep)
+            depth = depth * channel.autoVibratoTicks / instrument->vibratoSweep;
+        if (channel.keyOn) channel.autoVibratoTicks++;
+        channel.autoVibratoOffset = AutoVibratoWave(instrument->vibratoType, channel.autoVibratoPosition) * depth >> 14;
+        channel.autoVibratoPosition = (channel.autoVibratoPosition + instrument->vibratoRate) & 255;
+    }
+}
+
+double FrequencyOf(const ChannelState& channel, const SongState& song) {
+    if (channel.outPeriod <= 0) return 0.0;
+    return PeriodFrequency(std::clamp(channel.outPeriod + channel.autoVibratoOffset, 1, kMaxPeriod), Linear(song));
+}
+
+float VolumeOf(const ChannelState& channel, const SongState& song) {
+    const bool enveloped = channel.instrument && !channel.instrument->volumeEnvelope.points.empty();
+    const float envelope = enveloped ? channel.volumeEnvelopeValue / 64.0f : 1.0f;
+    return channel.outVolume / 64.0f * envelope * (channel.fadeout / 65536.0f) * (song.globalVolume / 64.0f);
+}
+
+int PanningOf(const ChannelState& channel) {
+    const int pan = channel.panning;
+    if (!channel.instrument || channel.instrument->panningEnvelope.points.empty()) return pan;
+    return std::clamp(pan + (channel.panningEnvelopeValue - 32) * (128 - std::abs(pan - 128)) / 32, 0, 255);
+}
+
+}  // namespace player

@@ -1,0 +1,55 @@
+// Note-to-period tables and period-to-rate conversion for both frequency tables of the format.
+#include "player/pitch.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace player {
+namespace {
+
+// Amiga periods of one octave in eighth-semitone steps, from one semitone below C to just below the next C.
+constexpr int kAmigaPeriods[97] = {
+    907, 900, 894, 887, 881, 875, 868, 862, 856, 850, 844, 838, 832, 826, 820, 814, 808, 802, 796, 791,
+    785, 779, 774, 768, 762, 757, 752, 746, 741, 736, 730, 725, 720, 715, 709, 704, 699, 694, 689, 684,
+    678, 674, 670, 665, 660, 655, 651, 646, 640, 636, 632, 628, 623, 619, 614, 610, 604, 601, 597, 592,
+    588, 584, 580, 575, 570, 567, 563, 559, 555, 551, 547, 543, 538, 535, 532, 528, 524, 520, 516, 513,
+    508, 505, 502, 498, 494, 491, 487, 484, 480, 477, 474, 470, 467, 463, 460, 457, 453};
+
+}  // namespace
+
+int NotePeriod(int note, int finetune, bool linear) {
+    // Finetune counts in sixteenths of a semitone here, as the original tracker stores it.
+    const int fine = finetune >> 3;
+    if (linear) return 7680 - note * 64 - fine * 4;
+    const int steps = (note % 12) * 16 + fine + 16;  // sixteenth-semitone steps from one semitone below C
+    const int index = steps / 2;
+    const int octave = note / 12 + (index >= 96 ? 1 : 0);
+    const int at = index % 96;
+    int period = kAmigaPeriods[at] * 2;
+    if (steps & 1) period = kAmigaPeriods[at] + kAmigaPeriods[at + 1];
+    return std::max(1, (period * 16) >> octave);
+}
+
+double PeriodFrequency(int period, bool linear) {
+    if (period <= 0) return 0.0;
+    if (linear) return 8363.0 * std::exp2((4608 - period) / 768.0);
+    return 8363.0 * 1712.0 / period;
+}
+
+int PeriodUp(int period, int semitones, bool linear) {
+    if (linear) return period - semitones * 64;
+    return std::max(1, static_cast<int>(std::lround(period * std::exp2(-semitones / 12.0))));
+}
+
+int RoundToSemitone(int period, int finetune, bool linear) {
+    if (period <= 0) return period;
+    const int fine = (finetune >> 3) * 4;
+    if (linear) {
+        const int steps = (7680 - fine - period + 32) / 64;
+        return 7680 - steps * 64 - fine;
+    }
+    const double semitones = std::round(12.0 * std::log2(NotePeriod(48, finetune, false) / static_cast<double>(period)));
+    return NotePeriod(std::clamp(48 + static_cast<int>(semitones), 0, 119), finetune, false);
+}
+
+}  // namespace player

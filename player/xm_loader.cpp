@@ -1,0 +1,247 @@
+// Reads an XM file from memory into a Module, checking every count, offset and length against the data.
+#include "player/xm_module.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace player {
+namespace {
+
+constexpr int kMaxChannels = 64;
+constexpr int kMaxPatterns = 256;
+constexpr int kMaxInstruments = 128;
+constexpr int kMaxSamplesPerInstrument = 16;
+constexpr std::size_t kInstrumentFieldsSize = 263;
+constexpr std::size_t kSampleHeaderSize = 40;
+
+// A bounds-checked view of the file: reads past the end give zeros and say so.
+class Reader {
+public:
+    Reader(const std::uint8_t* data, std::size_t size) : data(data), size(size) {}
+    std::size_t Size() const { return size; }
+    bool Has(std::size_t offset, std::size_t count) const { return offset <= size && count <= size - offset; }
+    std::uint8_t U8(std::size_t offset) const { return offset < size ? data[offset] : 0; }
+    std::uint16_t U16(std::size_t offset) const { return static_cast<std::uint16_t>(U8(offset) | U8(offset + 1) << 8); }
+    std::uint32_t U32(std::size_t offset) const {
+        return static_cast<std::uint32_t>(U16(offset)) | static_cast<std::uint32_t>(U16(offset + 2)) << 16;
+    }
+    const std::uint8_t* At(std::size_t offset) const { return data + offset; }
+
+private:
+    const std::uint8_t* data;
+    std::size_t size;
+};
+
+std::string Text(const Reader& file, std::size_t offset, std::size_t length) {
+    std::string text;
+    for (std::size_t i = 0; i < length && file.Has(offset + i, 1); ++i) text += static_cast<char>(file.U8(offset + i));
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\0')) text.pop_back();
+    return text;
+}
+
+// Decodes the packed cells; a pattern whose data runs short keeps empty cells from there on.
+void DecodeCells(const std::uint8_t* packed, std::size_t size, Pattern& pattern) {
+    std::size_t at = 0;
+    auto next = [&]() -> std::uint8_t { return at < size ? packed[at++] : 0; };
+    for (Cell& cell : pattern.cells) {
+        if (at >= size) break;
+        const std::uint8_t first = next();
+        if (first & 0x80) {
+            if (first & 0x01) cell.note = next();
+            if (first & 0x02) cell.instrument = next();
+            if (first & 0x04) cell.volume = next();
+            if (first & 0x08) cell.effect = next();
+            if (first & 0x10) cell.param = next();
+        } else {
+            cell.note = first;
+            cell.instrument = next();
+            cell.volume = next();
+            cell.effect = next();
+            cell.param = next();
+        }
+        if (cell.note > 97) cell.note = 0;
+    }
+}
+
+void ReadEnvelope(const std::uint8_t* fields, int pointsAt, int countAt, int sustainAt, int loopAt, int flagsAt,
+                  Envelope& envelope) {
+    const int flags = fields[flagsAt];
+    const int count = std::min<int>(fields[countAt], 12);
+    if (!(flags & 1) || count == 0) return;
+    for (int i = 0; i < count; ++i) {
+        const std::uint8_t* point = fields + pointsAt + 4 * i;
+        const EnvelopePoint read{point[0] | point[1] << 8, std::min(point[2] | point[3] << 8, 64)};
+        // Ticks must rise; a point that goes back ends the usable part of the envelope.
+        if (!envelope.points.empty() && read.tick <= envelope.points.back().tick) break;
+        envelope.points.push_back(read);
+    }
+    const int last = static_cast<int>(envelope.points.size()) - 1;
+    envelope.sustainPoint = fields[sustainAt];
+    envelope.sustain = (flags & 2) && envelope.sustainPoint <= last;
+    envelope.loopStart = fields[loopAt];
+    envelope.loopEnd = fields[loopAt + 1];
+    envelope.loop = (flags & 4) && envelope.loopStart <= envelope.loopEnd && envelope.loopEnd <= last;
+}
+
+struct SampleHeader {
+    std::uint32_t lengthBytes, loopStartBytes, loopLengthBytes;
+    int volume, finetune, type, panning, relativeNote;
+};
+
+// Decodes delta-coded data (as much as the file holds) and lays out the loop for playing.
+Sample MakeSample(const SampleHeader& header, const Reader& file, std::size_t offset) {
+    Sample sample;
+    sample.volume = std::min(header.volume, 64);
+    sample.finetune = header.finetune;
+    sample.panning = header.panning;
+    sample.relativeNote = header.relativeNote;
+    const bool sixteenBit = header.type & 0x10;
+    const std::size_t available = file.Has(offset, 0) ? file.Size() - offset : 0;
+    const std::size_t bytes = std::min<std::size_t>(header.lengthBytes, available);
+    const int bytesPerFrame = sixteenBit ? 2 : 1;
+    const int frames = static_cast<int>(bytes / bytesPerFrame);
+    std::vector<float> decoded(static_cast<std::size_t>(frames));
+    int running = 0;
+    for (int i = 0; i < frames; ++i) {
+        if (sixteenBit) {
+            running = static_cast<std::int16_t>(running + file.U16(offset + 2 * static_cast<std::size_t>(i)));
+            decoded[i] = running / 32768.0f;
+        } else {
+            running = static_cast<std::int8_t>(running + file.U8(offset + i));
+            decoded[i] = running / 128.0f;
+        }
+    }
+    int loopStart = static_cast<int>(std::min<std::uint32_t>(header.loopStartBytes / bytesPerFrame, frames));
+    int loopLength = static_cast<int>(
+        std::min<std::uint32_t>(header.loopLengthBytes / bytesPerFrame, static_cast<std::uint32_t>(frames - loopStart)));
+    int loopType = header.type & 3;
+    if (loopLength == 0) loopType = 0;
+    sample.looped = loopType != 0;
+    sample.loopStart = loopStart;
+    if (loopType == 0) {
+        sample.length = frames;
+        sample.frames = std::move(decoded);
+        sample.frames.push_back(0.0f);
+        return sample;
+    }
+    const int loopEnd = loopStart + loopLength;
+    sample.frames.assign(decoded.begin(), decoded.begin() + loopEnd);
+    if (loopType == 2)
+        for (int i = loopEnd - 1; i >= loopStart; --i) sample.frames.push_back(decoded[i]);
+    sample.length = static_cast<int>(sample.frames.size());
+    sample.frames.push_back(sample.frames[loopStart]);
+    return sample;
+}
+
+// Reads one instrument starting at `offset`; returns the offset after its sample data, or 0 when the file ends
+// before the instrument's header does.
+std::size_t ReadInstrument(const Reader& file, std::size_t offset, Instrument& instrument, std::string* error) {
+    if (!file.Has(offset, 4)) return 0;
+    const std::uint32_t headerSize = file.U32(offset);
+    if (headerSize < 29 || !file.Has(offset, std::min<std::size_t>(headerSize, 29))) {
+        if (error) *error = "instrument header too short";
+        return 0;
+    }
+    std::uint8_t fields[kInstrumentFieldsSize] = {};
+    const std::size_t copied = std::min({static_cast<std::size_t>(headerSize), kInstrumentFieldsSize, file.Size() - offset});
+    std::memcpy(fields, file.At(offset), copied);
+    const int sampleCount = fields[27] | fields[28] << 8;
+    std::size_t at = offset + headerSize;
+    if (!file.Has(offset, headerSize)) return file.Size();
+    if (sampleCount == 0) return at;
+    if (sampleCount > kMaxSamplesPerInstrument) {
+        if (error) *error = "an instrument has " + std::to_string(sampleCount) + " samples";
+        return 0;
+    }
+    std::memcpy(instrument.noteToSample.data(), fields + 33, 96);
+    ReadEnvelope(fields, 129, 225, 227, 228, 233, instrument.volumeEnvelope);
+    ReadEnvelope(fields, 177, 226, 230, 231, 234, instrument.panningEnvelope);
+    instrument.vibratoType = fields[235] & 3;
+    instrument.vibratoSweep = fields[236];
+    instrument.vibratoDepth = fields[237] & 15;
+    instrument.vibratoRate = fields[238] & 63;
+    instrument.fadeout = std::min(fields[239] | fields[240] << 8, 0xFFF);
+
+    std::vector<SampleHeader> headers;
+    for (int s = 0; s < sampleCount; ++s, at += kSampleHeaderSize) {
+        if (!file.Has(at, kSampleHeaderSize)) break;
+        headers.push_back({file.U32(at), file.U32(at + 4), file.U32(at + 8), file.U8(at + 12),
+                           static_cast<std::int8_t>(file.U8(at + 13)), file.U8(at + 14), file.U8(at + 15),
+                           static_cast<std::int8_t>(file.U8(at + 16))});
+    }
+    for (const SampleHeader& header : headers) {
+        instrument.samples.push_back(MakeSample(header, file, at));
+        at = file.Has(at, header.lengthBytes) ? at + header.lengthBytes : file.Size();
+    }
+    return at;
+}
+
+}  // namespace
+
+std::unique_ptr<Module> LoadModule(const std::uint8_t* data, std::size_t size, std::string* error) {
+    auto fail = [&](const std::string& why) -> std::unique_ptr<Module> {
+        if (error) *error = why;
+        return nullptr;
+    };
+    const Reader file(data, data ? size : 0);
+    if (!file.Has(0, 80) || std::memcmp(file.At(0), "Extended Module: ", 17) != 0) return fail("not an XM module");
+    auto module = std::make_unique<Module>();
+    module->name = Text(file, 17, 20);
+    module->tracker = Text(file, 38, 20);
+    module->fromOriginalTracker = module->tracker.rfind("FastTracker", 0) == 0;
+    if (file.U16(58) < 0x0104) return fail("XM version " + std::to_string(file.U16(58) >> 8) + "." +
+                                           std::to_string(file.U16(58) & 0xFF) + " is not supported");
+    const std::uint32_t headerSize = file.U32(60);
+    if (headerSize < 20) return fail("module header too short");
+    const int songLength = file.U16(64);
+    const int channels = file.U16(68);
+    const int patternCount = file.U16(70);
+    const int instrumentCount = file.U16(72);
+    if (songLength == 0) return fail("the song has no orders");
+    if (channels == 0 || channels > kMaxChannels) return fail(std::to_string(channels) + " channels");
+    if (patternCount > kMaxPatterns) return fail(std::to_string(patternCount) + " patterns");
+    if (instrumentCount > kMaxInstruments) return fail(std::to_string(instrumentCount) + " instruments");
+    module->restart = file.U16(66);
+    module->channels = channels;
+    module->linearPeriods = file.U16(74) & 1;
+    module->speed = file.U16(76) == 0 ? 6 : std::min<int>(file.U16(76), 31);
+    module->bpm = file.U16(78) == 0 ? 125 : std::clamp<int>(file.U16(78), 32, 255);
+    const int orderTableSize = static_cast<int>(std::min<std::uint32_t>(headerSize - 20, 256));
+    for (int i = 0; i < std::min(songLength, orderTableSize); ++i) module->orders.push_back(file.U8(80 + i));
+    if (module->orders.empty()) return fail("the order table is cut off");
+
+    std::size_t at = 60 + static_cast<std::size_t>(headerSize);
+    if (!file.Has(at, 0)) return fail("the file ends inside the module header");
+    for (int p = 0; p < patternCount; ++p) {
+        Pattern pattern;
+        if (!file.Has(at, 9)) {
+            // Patterns cut off entirely: what was read still plays, the rest are missing.
+            break;
+        }
+        const std::uint32_t patternHeader = file.U32(at);
+        if (patternHeader < 9) return fail("pattern " + std::to_string(p) + " has a broken header");
+        const int rows = file.U16(at + 5);
+        pattern.rows = rows == 0 ? 64 : std::min(rows, 256);
+        const std::size_t packedSize = file.U16(at + 7);
+        if (!file.Has(at, patternHeader)) break;
+        at += patternHeader;
+        pattern.cells.resize(static_cast<std::size_t>(pattern.rows) * channels);
+        const std::size_t present = file.Has(at, packedSize) ? packedSize : file.Size() - at;
+        DecodeCells(file.At(at), present, pattern);
+        at += present;
+        module->patterns.push_back(std::move(pattern));
+    }
+    for (int i = 0; i < instrumentCount; ++i) {
+        Instrument instrument;
+        std::string why;
+        const std::size_t next = ReadInstrument(file, at, instrument, &why);
+        if (!why.empty()) return fail("instrument " + std::to_string(i + 1) + ": " + why);
+        if (next == 0) break;  // the file ends here: later instruments are silent
+        module->instruments.push_back(std::move(instrument));
+        at = next;
+    }
+    module->instruments.resize(instrumentCount);
+    return module;
+}
+
+}  // namespace player

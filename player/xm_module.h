@@ -1,0 +1,73 @@
+// An XM module as the player keeps it in memory: checked, decoded and ready to play.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace player {
+
+struct Cell {
+    std::uint8_t note = 0;  // 1..96, 97 = key-off, 0 = none
+    std::uint8_t instrument = 0;
+    std::uint8_t volume = 0;  // volume-column byte
+    std::uint8_t effect = 0;
+    std::uint8_t param = 0;
+};
+
+struct Pattern {
+    int rows = 64;
+    std::vector<Cell> cells;  // rows x channels, row-major
+};
+
+struct EnvelopePoint {
+    int tick = 0;
+    int value = 0;
+};
+
+struct Envelope {
+    std::vector<EnvelopePoint> points;  // ticks strictly increasing; empty when off
+    bool sustain = false, loop = false;
+    int sustainPoint = 0, loopStart = 0, loopEnd = 0;
+};
+
+struct Sample {
+    // Frames as floats in -1..1. A ping-pong loop is stored unrolled (the loop, then the loop backwards) so that
+    // it plays as a forward loop; one extra frame after the end makes interpolation at the edge safe.
+    std::vector<float> frames;
+    int length = 0;     // frames that play before the loop repeats (or the sample ends)
+    int loopStart = 0;  // frame where a loop repeats from
+    bool looped = false;
+    int volume = 64;
+    int finetune = 0;  // -128..127
+    int panning = 128;
+    int relativeNote = 0;
+};
+
+struct Instrument {
+    std::array<std::uint8_t, 96> noteToSample{};
+    std::vector<Sample> samples;
+    Envelope volumeEnvelope, panningEnvelope;
+    int vibratoType = 0, vibratoSweep = 0, vibratoDepth = 0, vibratoRate = 0;
+    int fadeout = 0;
+};
+
+struct Module {
+    std::string name, tracker;
+    int channels = 0;
+    bool linearPeriods = true;
+    bool fromOriginalTracker = false;  // the tracker field names the original tracker
+    int speed = 6, bpm = 125;
+    int restart = 0;
+    std::vector<int> orders;  // pattern index per order; may name a pattern that is not stored
+    std::vector<Pattern> patterns;
+    std::vector<Instrument> instruments;  // index 0 is instrument 1
+};
+
+// Decodes a module from the file's bytes. nullptr when it cannot be played, with the reason in *error.
+std::unique_ptr<Module> LoadModule(const std::uint8_t* data, std::size_t size, std::string* error);
+
+}  // namespace player

@@ -1,0 +1,178 @@
+// The song's course: ticks, rows, orders, jumps, loops and the song's end, and the mixing of each tick.
+#include "player/xm_player.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "player/channel.h"
+#include "player/mixer.h"
+#include "player/xm_module.h"
+
+namespace player {
+namespace {
+
+// Output level of a full-volume sample at the centre, matched to the reference players' levels.
+constexpr float kMasterGain = 0.1875f;
+// Length of a volume ramp in seconds.
+constexpr double kRampSeconds = 0.0015;
+
+}  // namespace
+
+std::unique_ptr<XmPlayer> XmPlayer::Load(const std::uint8_t* data, std::size_t size, std::string* error) {
+    auto module = LoadModule(data, size, error);
+    if (!module) return nullptr;
+    return std::unique_ptr<XmPlayer>(new XmPlayer(std::move(module)));
+}
+
+XmPlayer::XmPlayer(std::unique_ptr<Module> loaded)
+    : module(std::move(loaded)), song(std::make_unique<SongState>()), channels(module->channels) {
+    song->module = module.get();
+    song->speed = module->speed;
+    song->bpm = module->bpm;
+    visited.resize(module->orders.size());
+}
+
+XmPlayer::~XmPlayer() = default;
+
+int XmPlayer::Channels() const { return module->channels; }
+
+int XmPlayer::OrderCount() const { return static_cast<int>(module->orders.size()); }
+
+void XmPlayer::EnterOrder(int newOrder, int newRow) {
+    // An order past the end or naming a pattern that is not stored ends the song: it starts again at the
+    // restart position.
+    const int orderCount = static_cast<int>(module->orders.size());
+    auto playable = [&](int at) {
+        return at >= 0 && at < orderCount && module->orders[at] < static_cast<int>(module->patterns.size());
+    };
+    if (!playable(newOrder)) {
+        ++repeats;
+        for (auto& rows : visited) rows.clear();
+        newOrder = module->restart < orderCount ? module->restart : 0;
+        newRow = 0;
+        if (!playable(newOrder)) {
+            halted = true;
+            return;
+        }
+    }
+    const Pattern& pattern = module->patterns[module->orders[newOrder]];
+    order = newOrder;
+    row = newRow < pattern.rows ? newRow : 0;
+}
+
+void XmPlayer::AdvanceRow() {
+    SongState& state = *song;
+    state.inPatternDelay = false;
+    int nextRow = row + 1;
+    if (state.loopPending) {
+        state.loopPending = false;
+        // The loop's rows play again: they are not a return to a place the song has been.
+        auto& rows = visited[order];
+        for (int r = state.breakRow; r <= row && r < static_cast<int>(rows.size()); ++r) rows[r] = false;
+        nextRow = state.breakRow;
+    }
+    const int rows = module->patterns[module->orders[order]].rows;
+    if (nextRow >= rows || state.jumpPending) {
+        // The next order starts at the break row; after a pattern loop that is the loop's start, as in the
+        // original tracker.
+        const int nextOrder = state.jumpOrder >= 0 ? state.jumpOrder : order + 1;
+        const int startRow = state.breakRow;
+        state.breakRow = 0;
+        state.jumpPending = false;
+        state.jumpOrder = -1;
+        EnterOrder(nextOrder, startRow);
+        return;
+    }
+    row = nextRow;
+}
+
+void XmPlayer::PlayRow(std::vector<RowStart>* rowStarts, std::size_t frame) {
+    auto& rows = visited[order];
+    const Pattern& pattern = module->patterns[module->orders[order]];
+    rows.resize(pattern.rows);
+    if (rows[row]) {
+        // Back at a row already played: the song has ended and goes on from here.
+        ++repeats;
+        for (auto& orderRows : visited) std::fill(orderRows.begin(), orderRows.end(), false);
+    }
+    rows[row] = true;
+    if (rowStarts) rowStarts->push_back({frame, order, row});
+    song->row = row;
+    const Cell* cells = &pattern.cells[static_cast<std::size_t>(row) * module->channels];
+    for (int c = 0; c < module->channels; ++c) StartRow(channels[c], cells[c], *song);
+}
+
+void XmPlayer::NextTick() {
+    SongState& state = *song;
+    if (!started) {
+        started = true;
+        EnterOrder(0, 0);
+        state.tick = 0;
+        return;
+    }
+    if (++state.tick < state.speed) return;
+    state.tick = 0;
+    if (state.patternDelay > 0) {
+        --state.patternDelay;
+        state.inPatternDelay = true;
+        return;
+    }
+    AdvanceRow();
+}
+
+void XmPlayer::SetVoiceTargets(int sampleRate) {
+    const int ramp = renderOptions.volumeRamp ? std::max(1, static_cast<int>(sampleRate * kRampSeconds)) : 0;
+    for (ChannelState& channel : channels) {
+        Voice& voice = channel.voice;
+        const double frequency = FrequencyOf(channel, *song);
+        voice.increment = static_cast<std::uint64_t>(frequency / sampleRate * 4294967296.0);
+        const float volume = VolumeOf(channel, *song) * kMasterGain;
+        const float pan = PanningOf(channel) / 255.0f;
+        voice.targetLeft = volume * std::sqrt(1.0f - pan) * std::sqrt(2.0f);
+        voice.targetRight = volume * std::sqrt(pan) * std::sqrt(2.0f);
+        voice.rampFrames = ramp;
+        if (channel.fading.rampFrames < 0) channel.fading.rampFrames = ramp;
+        if (ramp == 0) channel.fading.active = false;
+    }
+}
+
+void XmPlayer::RenderFloat(int sampleRate, float* interleaved, std::size_t frames, std::vector<RowStart>* rowStarts) {
+    std::fill(interleaved, interleaved + 2 * frames, 0.0f);
+    if (sampleRate <= 0) return;
+    std::size_t done = 0;
+    while (done < frames && !halted) {
+        if (tickFramesLeft == 0) {
+            NextTick();
+            if (halted) break;
+            SongState& state = *song;
+            if (state.tick == 0 && !state.inPatternDelay) {
+                PlayRow(rowStarts, done);
+            } else if (state.tick == 0) {
+                for (ChannelState& channel : channels) StartRow(channel, channel.cell, state);
+            } else {
+                for (ChannelState& channel : channels) ContinueRow(channel, state);
+            }
+            for (ChannelState& channel : channels) AdvanceInstrument(channel);
+            SetVoiceTargets(sampleRate);
+            // Whole frames per tick, the fraction dropped.
+            tickFramesLeft = std::max<std::size_t>(1, static_cast<std::size_t>(sampleRate) * 5 / (state.bpm * 2));
+        }
+        const std::size_t run = std::min(tickFramesLeft, frames - done);
+        for (ChannelState& channel : channels) {
+            MixVoice(channel.voice, interleaved + 2 * done, run, renderOptions.interpolation);
+            if (channel.fading.active) MixVoice(channel.fading, interleaved + 2 * done, run, renderOptions.interpolation);
+            if (channel.fading.rampFrames == 0) channel.fading.active = false;
+        }
+        tickFramesLeft -= run;
+        done += run;
+    }
+}
+
+void XmPlayer::Render16(int sampleRate, std::int16_t* interleaved, std::size_t frames, std::vector<RowStart>* rowStarts) {
+    mixBuffer.resize(2 * frames);
+    RenderFloat(sampleRate, mixBuffer.data(), frames, rowStarts);
+    for (std::size_t i = 0; i < 2 * frames; ++i)
+        interleaved[i] = static_cast<std::int16_t>(std::lround(std::clamp(mixBuffer[i], -1.0f, 1.0f) * 32767.0f));
+}
+
+}  // namespace player

@@ -1,0 +1,71 @@
+// Plays an XM module: renders stereo at any rate and says which order and row each frame belongs to.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace player {
+
+struct Module;
+struct ChannelState;
+struct SongState;
+
+struct RenderOptions {
+    bool interpolation = true;  // linear between sample frames; off = the nearest earlier frame
+    bool volumeRamp = true;     // volume changes glide over a short ramp instead of stepping
+};
+
+// Where a new row begins inside a block just rendered.
+struct RowStart {
+    std::size_t frame;  // index of the row's first frame in the block
+    int order, row;
+};
+
+class XmPlayer {
+public:
+    // nullptr when the data is not a playable module; the reason is in *error when given.
+    static std::unique_ptr<XmPlayer> Load(const std::uint8_t* data, std::size_t size, std::string* error = nullptr);
+    ~XmPlayer();
+
+    void SetOptions(const RenderOptions& options) { renderOptions = options; }
+
+    // Fill `frames` interleaved stereo frames at `sampleRate`. The song never runs out: at its end it continues
+    // at the restart position. Row starts inside the block are appended to *rowStarts when given.
+    void RenderFloat(int sampleRate, float* interleaved, std::size_t frames, std::vector<RowStart>* rowStarts = nullptr);
+    void Render16(int sampleRate, std::int16_t* interleaved, std::size_t frames,
+                  std::vector<RowStart>* rowStarts = nullptr);
+
+    int Order() const { return order; }  // of the next frame to be rendered
+    int Row() const { return row; }
+    // How many times the song has reached its end and started again.
+    int SongRepeats() const { return repeats; }
+
+    int Channels() const;
+    int OrderCount() const;
+
+private:
+    explicit XmPlayer(std::unique_ptr<Module> module);
+    void NextTick();
+    void AdvanceRow();
+    void EnterOrder(int newOrder, int newRow);
+    void PlayRow(std::vector<RowStart>* rowStarts, std::size_t frame);
+    void SetVoiceTargets(int sampleRate);
+
+    std::unique_ptr<Module> module;
+    std::unique_ptr<SongState> song;
+    std::vector<ChannelState> channels;
+    RenderOptions renderOptions;
+
+    int order = 0, row = 0;
+    bool started = false;
+    bool halted = false;  // no playable order left: silence
+    int repeats = 0;
+    std::size_t tickFramesLeft = 0;
+    std::vector<std::vector<bool>> visited;  // per order, per row: where the song has been since it began
+    std::vector<float> mixBuffer;
+};
+
+}  // namespace player
