@@ -446,8 +446,9 @@ void AdvanceInstrument(ChannelState& channel) {
         if (instrument->vibratoSweep && channel.autoVibratoTicks < instrument->vibratoSweep)
             depth = depth * channel.autoVibratoTicks / instrument->vibratoSweep;
         if (channel.keyOn) channel.autoVibratoTicks++;
-        channel.autoVibratoOffset = AutoVibratoWave(instrument->vibratoType, channel.autoVibratoPosition) * depth >> 14;
         channel.autoVibratoPosition = (channel.autoVibratoPosition + instrument->vibratoRate) & 255;
+        // The wave's first half raises the pitch.
+        channel.autoVibratoOffset = -(AutoVibratoWave(instrument->vibratoType, channel.autoVibratoPosition) * depth >> 14);
     }
 }
 

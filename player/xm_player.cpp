@@ -12,7 +12,7 @@ namespace player {
 namespace {
 
 // Output level of a full-volume sample at the centre, matched to the reference players' levels.
-constexpr float kMasterGain = 0.1875f;
+constexpr float kMasterGain = 0.375f;
 // Length of a volume ramp in seconds.
 constexpr double kRampSeconds = 0.0015;
 
@@ -25,7 +25,7 @@ std::unique_ptr<XmPlayer> XmPlayer::Load(const std::uint8_t* data, std::size_t s
 }
 
 XmPlayer::XmPlayer(std::unique_ptr<Module> loaded)
-    : module(std::move(loaded)), song(std::make_unique<SongState>()), channels(module->channels) {
+    : module(std::move(loaded)), song(std::make_unique<SongState>()), channels(module->channels), muted(module->channels) {
     song->module = module.get();
     song->speed = module->speed;
     song->bpm = module->bpm;
@@ -33,6 +33,10 @@ XmPlayer::XmPlayer(std::unique_ptr<Module> loaded)
 }
 
 XmPlayer::~XmPlayer() = default;
+
+void XmPlayer::SetMuted(int channel, bool mute) {
+    if (channel >= 0 && channel < module->channels) muted[channel] = mute;
+}
 
 int XmPlayer::Channels() const { return module->channels; }
 
@@ -126,10 +130,12 @@ void XmPlayer::SetVoiceTargets(int sampleRate) {
         Voice& voice = channel.voice;
         const double frequency = FrequencyOf(channel, *song);
         voice.increment = static_cast<std::uint64_t>(frequency / sampleRate * 4294967296.0);
-        const float volume = VolumeOf(channel, *song) * kMasterGain;
-        const float pan = PanningOf(channel) / 255.0f;
-        voice.targetLeft = volume * std::sqrt(1.0f - pan) * std::sqrt(2.0f);
-        voice.targetRight = volume * std::sqrt(pan) * std::sqrt(2.0f);
+        const bool heard = !muted[&channel - channels.data()];
+        const float volume = heard ? VolumeOf(channel, *song) * kMasterGain : 0.0f;
+        // Linear panning: 128 is the exact centre.
+        const float pan = PanningOf(channel) / 256.0f;
+        voice.targetLeft = volume * (1.0f - pan);
+        voice.targetRight = volume * pan;
         voice.rampFrames = ramp;
         if (channel.fading.rampFrames < 0) channel.fading.rampFrames = ramp;
         if (ramp == 0) channel.fading.active = false;

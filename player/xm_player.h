@@ -31,6 +31,8 @@ public:
     ~XmPlayer();
 
     void SetOptions(const RenderOptions& options) { renderOptions = options; }
+    // A muted channel goes on playing but is not heard.
+    void SetMuted(int channel, bool muted);
 
     // Fill `frames` interleaved stereo frames at `sampleRate`. The song never runs out: at its end it continues
     // at the restart position. Row starts inside the block are appended to *rowStarts when given.
@@ -57,6 +59,7 @@ private:
     std::unique_ptr<Module> module;
     std::unique_ptr<SongState> song;
     std::vector<ChannelState> channels;
+    std::vector<bool> muted;
     RenderOptions renderOptions;
 
     int order = 0, row = 0;
