@@ -17,6 +17,7 @@ test_packages=(
   clang libclang-rt-14-dev                                    # fuzz targets (libFuzzer)
   xvfb xfonts-base libxfixes-dev xdotool x11-utils           # end-to-end runs on a virtual X display
   imagemagick sox libsox-fmt-all ffmpeg ncompress apitrace    # checks of pictures, sound, video, packing, GL calls
+  heroes-sound-tracks                                         # third-party modules our player is measured on
 )
 
 packages=("${run_packages[@]}")

@@ -42,6 +42,11 @@ int XmPlayer::Channels() const { return module->channels; }
 
 int XmPlayer::OrderCount() const { return static_cast<int>(module->orders.size()); }
 
+bool XmPlayer::LoopCounting() const {
+    // A pattern loop left part-way through its count makes the next time through the song play differently.
+    return std::any_of(channels.begin(), channels.end(), [](const ChannelState& channel) { return channel.loopCount > 0; });
+}
+
 void XmPlayer::EnterOrder(int newOrder, int newRow) {
     // An order past the end or naming a pattern that is not stored ends the song: it starts again at the
     // restart position.
@@ -50,8 +55,10 @@ void XmPlayer::EnterOrder(int newOrder, int newRow) {
         return at >= 0 && at < orderCount && module->orders[at] < static_cast<int>(module->patterns.size());
     };
     if (!playable(newOrder)) {
-        ++repeats;
-        for (auto& rows : visited) rows.clear();
+        if (!LoopCounting()) {
+            ++repeats;
+            for (auto& rows : visited) rows.clear();
+        }
         newOrder = module->restart < orderCount ? module->restart : 0;
         newRow = 0;
         if (!playable(newOrder)) {
@@ -94,13 +101,15 @@ void XmPlayer::PlayRow(std::vector<RowStart>* rowStarts, std::size_t frame) {
     auto& rows = visited[order];
     const Pattern& pattern = module->patterns[module->orders[order]];
     rows.resize(pattern.rows);
-    if (rows[row]) {
-        // Back at a row already played: the song has ended and goes on from here.
+    if (rows[row] && !LoopCounting()) {
+        // Back at a row already played, with no pattern loop part-way through its count: the song has ended and
+        // goes on from here.
         ++repeats;
         for (auto& orderRows : visited) std::fill(orderRows.begin(), orderRows.end(), false);
     }
     rows[row] = true;
-    if (rowStarts) rowStarts->push_back({frame, order, row});
+    if (rowStarts) rowStarts->push_back({frame, order, row, repeats != repeatsReported});
+    repeatsReported = repeats;
     song->row = row;
     const Cell* cells = &pattern.cells[static_cast<std::size_t>(row) * module->channels];
     for (int c = 0; c < module->channels; ++c) StartRow(channels[c], cells[c], *song);

@@ -22,6 +22,7 @@ struct RenderOptions {
 struct RowStart {
     std::size_t frame;  // index of the row's first frame in the block
     int order, row;
+    bool songAgain;  // the song ended just before this row: it is the first row of the next time through
 };
 
 class XmPlayer {
@@ -53,6 +54,7 @@ private:
     void NextTick();
     void AdvanceRow();
     void EnterOrder(int newOrder, int newRow);
+    bool LoopCounting() const;
     void PlayRow(std::vector<RowStart>* rowStarts, std::size_t frame);
     void SetVoiceTargets(int sampleRate);
 
@@ -66,6 +68,7 @@ private:
     bool started = false;
     bool halted = false;  // no playable order left: silence
     int repeats = 0;
+    int repeatsReported = 0;
     std::size_t tickFramesLeft = 0;
     std::vector<std::vector<bool>> visited;  // per order, per row: where the song has been since it began
     std::vector<float> mixBuffer;

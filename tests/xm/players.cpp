@@ -75,3 +75,53 @@ std::vector<float> RenderStereo(const std::vector<std::uint8_t>& file) {
         out.insert(out.end(), buffer.begin(), buffer.begin() + 2 * static_cast<std::ptrdiff_t>(got));
     return out;
 }
+
+std::vector<float> RenderStereoPlain(const std::vector<std::uint8_t>& file) {
+    std::ostringstream log;
+    openmpt::module module(file, log);
+    StopAtEnd(module);
+    module.set_render_param(openmpt::module::RENDER_INTERPOLATIONFILTER_LENGTH, 1);
+    module.set_render_param(openmpt::module::RENDER_VOLUMERAMPING_STRENGTH, 0);
+    std::vector<float> out, buffer(2 * kChunk);
+    while (const std::size_t got = module.read_interleaved_stereo(kRenderRate, kChunk, buffer.data()))
+        out.insert(out.end(), buffer.begin(), buffer.begin() + 2 * static_cast<std::ptrdiff_t>(got));
+    return out;
+}
+
+std::string CheckOpenmptRowStarts(const std::vector<std::uint8_t>& file, const std::vector<RowStart>& expected,
+                                  long endFrame) {
+    std::ostringstream log;
+    openmpt::module module(file, log);
+    StopAtEnd(module);
+    std::vector<float> buffer(2 * kChunk);
+    long frame = 0;
+    // Renders up to `target`; afterwards the position names the row of the last frame rendered.
+    auto renderTo = [&](long target) {
+        while (frame < target) {
+            const std::size_t want = static_cast<std::size_t>(std::min<long>(target - frame, kChunk));
+            const std::size_t got = module.read_interleaved_stereo(kRenderRate, want, buffer.data());
+            if (got == 0) return false;
+            frame += static_cast<long>(got);
+        }
+        return true;
+    };
+    auto describe = [](const char* what, const RowStart& start, int order, int row) {
+        return std::string(what) + " order " + std::to_string(start.order) + " row " + std::to_string(start.row) +
+               " at frame " + std::to_string(start.frame) + ": libopenmpt plays order " + std::to_string(order) +
+               " row " + std::to_string(row);
+    };
+    for (std::size_t i = 1; i < expected.size(); ++i) {
+        const RowStart& start = expected[i];
+        if (!renderTo(start.frame)) return "libopenmpt ended at frame " + std::to_string(frame) + " before " +
+                                           describe("", start, -1, -1);
+        if (module.get_current_order() != expected[i - 1].order || module.get_current_row() != expected[i - 1].row)
+            return describe("before", start, module.get_current_order(), module.get_current_row());
+        renderTo(start.frame + 1);
+        if (module.get_current_order() != start.order || module.get_current_row() != start.row)
+            return describe("at", start, module.get_current_order(), module.get_current_row());
+    }
+    renderTo(endFrame);
+    if (frame != endFrame) return "libopenmpt ended at frame " + std::to_string(frame) + ", expected " + std::to_string(endFrame);
+    if (renderTo(endFrame + 1)) return "libopenmpt goes on after frame " + std::to_string(endFrame);
+    return {};
+}

@@ -26,3 +26,11 @@ std::vector<RowStart> RenderRowStarts(const std::vector<std::uint8_t>& file, int
 std::vector<float> RenderMono(const std::vector<std::uint8_t>& file, const std::vector<int>& audibleChannels = {});
 // Renders the whole song as interleaved left/right frames at kRenderRate.
 std::vector<float> RenderStereo(const std::vector<std::uint8_t>& file);
+
+// The whole song from libopenmpt reading the nearest sample frame with no volume ramp, as interleaved stereo.
+std::vector<float> RenderStereoPlain(const std::vector<std::uint8_t>& file);
+
+// Whether libopenmpt starts every row at the frame given and ends the song at endFrame: empty when it does,
+// otherwise the first difference. `expected` lists row changes, the first at frame 0.
+std::string CheckOpenmptRowStarts(const std::vector<std::uint8_t>& file, const std::vector<RowStart>& expected,
+                                  long endFrame);

@@ -1,0 +1,90 @@
+// Our player driven to the song's end, and the measures that compare two renderings of one song.
+#include "tests/player/own_render.h"
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <stdexcept>
+
+namespace {
+
+constexpr std::size_t kChunk = 1024;
+constexpr int kMaxLag = 8;
+
+double Db(double ratio) { return 10.0 * std::log10(ratio); }
+
+}  // namespace
+
+OwnRender RenderOwn(const std::vector<std::uint8_t>& file, const player::RenderOptions& options) {
+    std::string error;
+    auto song = player::XmPlayer::Load(file.data(), file.size(), &error);
+    if (!song) throw std::runtime_error(error);
+    song->SetOptions(options);
+    OwnRender result;
+    std::vector<float> buffer(2 * kChunk);
+    std::vector<player::RowStart> starts;
+    long frame = 0;
+    for (;;) {
+        starts.clear();
+        song->RenderFloat(kRenderRate, buffer.data(), kChunk, &starts);
+        std::size_t keep = kChunk;
+        for (const player::RowStart& start : starts) {
+            if (start.songAgain) {
+                keep = start.frame;
+                break;
+            }
+            const RowStart change{start.order, start.row, frame + static_cast<long>(start.frame)};
+            if (result.rowChanges.empty() || result.rowChanges.back().order != change.order ||
+                result.rowChanges.back().row != change.row)
+                result.rowChanges.push_back(change);
+        }
+        result.stereo.insert(result.stereo.end(), buffer.begin(), buffer.begin() + 2 * static_cast<std::ptrdiff_t>(keep));
+        frame += static_cast<long>(keep);
+        if (keep < kChunk) break;
+    }
+    result.endFrame = frame;
+    return result;
+}
+
+SoundFigures CompareSound(const std::vector<float>& reference, const std::vector<float>& ours) {
+    const long frames = static_cast<long>(std::min(reference.size(), ours.size()) / 2);
+    auto difference = [&](int lag, long step) {
+        double error = 0;
+        for (long i = kMaxLag; i + kMaxLag < frames; i += step)
+            for (int c = 0; c < 2; ++c) {
+                const double d = reference[2 * i + c] - ours[2 * (i + lag) + c];
+                error += d * d;
+            }
+        return error;
+    };
+    int bestLag = 0;
+    for (int lag = -kMaxLag; lag <= kMaxLag; ++lag)
+        if (difference(lag, 5) < difference(bestLag, 5)) bestLag = lag;
+    double power = 0;
+    for (long i = kMaxLag; i + kMaxLag < frames; ++i) power += reference[2 * i] * reference[2 * i] + reference[2 * i + 1] * reference[2 * i + 1];
+    SoundFigures figures{Db(power / std::max(difference(bestLag, 1), 1e-20)), 0.0};
+
+    const long window = kRenderRate / 10;
+    constexpr double kSilence = 1e-8;  // mean power per frame below which a window is not compared
+    for (long start = 0; start + window <= frames; start += window) {
+        double a = 0, b = 0;
+        for (long i = start; i < start + window; ++i)
+            for (int c = 0; c < 2; ++c) {
+                a += reference[2 * i + c] * reference[2 * i + c];
+                b += ours[2 * i + c] * ours[2 * i + c];
+            }
+        if (a < kSilence * window && b < kSilence * window) continue;
+        figures.worstLoudnessDb = std::max(figures.worstLoudnessDb, std::abs(Db((a + 1e-20) / (b + 1e-20))));
+    }
+    return figures;
+}
+
+std::vector<std::string> ThirdPartyModules() {
+    const std::filesystem::path folder = "/usr/share/games/heroes/mod";
+    std::vector<std::string> files;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, error))
+        if (entry.path().extension() == ".xm") files.push_back(entry.path().string());
+    std::sort(files.begin(), files.end());
+    return files;
+}

@@ -1,0 +1,110 @@
+// Our player starts every row on the same output frame as libopenmpt, over whole songs.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "tests/player/own_render.h"
+#include "tests/xm/xm_walk.h"
+#include "tools/xm/xm_writer.h"
+
+namespace {
+
+constexpr player::RenderOptions kPlain{false, false};
+
+void ExpectSameRowStarts(const std::vector<std::uint8_t>& file) {
+    const OwnRender own = RenderOwn(file, kPlain);
+    ASSERT_FALSE(own.rowChanges.empty());
+    EXPECT_EQ(CheckOpenmptRowStarts(file, own.rowChanges, own.endFrame), "");
+}
+
+TEST(PlayerTiming, ShowSongRowsFallOnLibopenmptsFrames) { ExpectSameRowStarts(ReadBytes(MUZU_SONG_PATH)); }
+
+TEST(PlayerTiming, ShowSongReachesOrder7Row62WhereLibopenmptDoes) {
+    const auto file = ReadBytes(MUZU_SONG_PATH);
+    const OwnRender own = RenderOwn(file, kPlain);
+    auto at = [](const std::vector<RowStart>& starts) {
+        const auto found = std::find_if(starts.begin(), starts.end(), [](const RowStart& s) { return s.order == 7 && s.row == 62; });
+        return found == starts.end() ? -1L : found->frame;
+    };
+    // 5292 frames to a row at 125 BPM, speed 6: chunks of 441 divide it.
+    EXPECT_EQ(at(own.rowChanges), at(RenderRowStarts(file, 441)));
+    EXPECT_EQ(at(own.rowChanges), 2698920L);  // 61.20 s
+}
+
+TEST(PlayerTiming, FixtureModulesRowsFallOnLibopenmptsFrames) {
+    for (const char* name : {"fast.xm", "song_end.xm"}) {
+        SCOPED_TRACE(name);
+        ExpectSameRowStarts(ReadBytes(std::string(MUZU_FIXTURE_DIR) + "/" + name));
+    }
+}
+
+TEST(PlayerTiming, ThirdPartyModulesRowsFallOnLibopenmptsFrames) {
+    const auto files = ThirdPartyModules();
+    if (files.empty()) GTEST_SKIP() << "no third-party modules: install Debian's heroes-sound-tracks";
+    for (const std::string& path : files) {
+        SCOPED_TRACE(path);
+        ExpectSameRowStarts(ReadBytes(path));
+    }
+}
+
+// A two-channel module of 32-row patterns where the test writes the timeline effects.
+struct FlowCase {
+    const char* name;
+    std::vector<std::uint8_t> orders;
+    int patterns;
+    int restart;
+    // (pattern, row, channel, effect, parameter)
+    std::vector<std::array<int, 5>> effects;
+};
+
+std::vector<std::uint8_t> FlowModule(const FlowCase& flow) {
+    xm::Module module;
+    module.orders = flow.orders;
+    module.restart = flow.restart;
+    for (int p = 0; p < flow.patterns; ++p) {
+        xm::Pattern pattern = xm::MakePattern(p == 2 ? 48 : 32, 2);
+        pattern.At(0, 0, 2) = {xm::Note(4, 0), 1, 0, 0, 0};
+        module.patterns.push_back(pattern);
+    }
+    for (const auto& [pattern, row, channel, effect, param] : flow.effects) {
+        xm::Cell& cell = module.patterns.at(pattern).At(row, channel, 2);
+        cell.effect = static_cast<std::uint8_t>(effect);
+        cell.param = static_cast<std::uint8_t>(param);
+    }
+    xm::Instrument instrument;
+    xm::Sample sample;
+    sample.frames.assign(64, 1000);
+    sample.loop = xm::Loop::Forward;
+    sample.loopLength = 64;
+    instrument.samples.push_back(sample);
+    module.instruments.push_back(instrument);
+    return xm::Serialize(module);
+}
+
+TEST(PlayerTiming, JumpsBreaksLoopsAndDelaysMatchLibopenmpt) {
+    const FlowCase cases[] = {
+        {"break to a decimal row", {0, 1, 2}, 3, 0, {{0, 10, 0, 0xD, 0x12}}},
+        {"break past the next pattern's end", {0, 1}, 2, 0, {{0, 5, 0, 0xD, 0x40}}},
+        {"break to a row above 63 of a long pattern", {0, 2}, 3, 0, {{0, 3, 1, 0xD, 0x45}}},
+        {"jump forward", {0, 1, 2}, 3, 0, {{0, 8, 0, 0xB, 2}}},
+        {"jump back ends the song", {0, 1, 2}, 3, 0, {{2, 20, 1, 0xB, 1}}},
+        {"jump and break on one row", {0, 1, 2}, 3, 0, {{0, 4, 0, 0xB, 2}, {0, 4, 1, 0xD, 0x07}}},
+        {"break then jump on one row", {0, 1, 2}, 3, 0, {{0, 4, 0, 0xD, 0x07}, {0, 4, 1, 0xB, 2}}},
+        {"jump past the song's end", {0, 1}, 2, 0, {{0, 6, 0, 0xB, 9}}},
+        {"pattern loop", {0, 1}, 2, 0, {{0, 4, 0, 0xE, 0x60}, {0, 9, 0, 0xE, 0x63}}},
+        {"pattern loop leaves its start for the next pattern", {0, 1}, 2, 0, {{0, 20, 0, 0xE, 0x60}, {0, 24, 0, 0xE, 0x62}}},
+        {"pattern loops on two channels", {0, 1}, 2, 0,
+         {{0, 2, 0, 0xE, 0x60}, {0, 6, 0, 0xE, 0x62}, {0, 4, 1, 0xE, 0x60}, {0, 8, 1, 0xE, 0x61}}},
+        {"pattern delay", {0, 1}, 2, 0, {{0, 3, 0, 0xE, 0xE3}, {1, 7, 1, 0xE, 0xE1}}},
+        {"pattern delay on a break row", {0, 1}, 2, 0, {{0, 3, 0, 0xE, 0xE2}, {0, 3, 1, 0xD, 0x10}}},
+        {"speed and tempo changes", {0, 1}, 2, 0, {{0, 0, 0, 0xF, 3}, {0, 5, 1, 0xF, 0x97}, {1, 2, 0, 0xF, 0x1F}, {1, 9, 0, 0xF, 0x21}}},
+        {"speed zero is ignored", {0, 1}, 2, 0, {{0, 2, 0, 0xF, 0}}},
+        {"restart position after the end", {0, 1, 0}, 2, 1, {}},
+    };
+    for (const FlowCase& flow : cases) {
+        SCOPED_TRACE(flow.name);
+        ExpectSameRowStarts(FlowModule(flow));
+    }
+}
+
+}  // namespace
