@@ -1,16 +1,16 @@
 #!/usr/bin/env bash
 # Builds the fuzz targets with clang in their own build folder and runs each for a few seconds on seeds
 # made from the show's packed files and their unpacked pictures.
-# usage: smoke.sh CLANGXX BUILD_DIR SHOW_DIR PICTURES_DIR
+# usage: smoke.sh CLANGXX BUILD_DIR SHOW_DIR PICTURES_DIR FIXTURE_DIR
 set -euo pipefail
-clangxx=$1 build=$2 show=$3 pictures=$4
+clangxx=$1 build=$2 show=$3 pictures=$4 fixtures=$5
 here=$(cd "$(dirname "$0")" && pwd)
 
 cmake -S "$here" -B "$build" -G Ninja -DCMAKE_CXX_COMPILER="$clangxx" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$build" -j2
 
-"$here/seeds.sh" "$build/seeds" "$show" "$pictures"
-for target in expand_fuzz loader_fuzz tga_fuzz; do
+"$here/seeds.sh" "$build/seeds" "$show" "$pictures" "$fixtures"
+for target in expand_fuzz loader_fuzz tga_fuzz xm_player_fuzz; do
   corpus="$build/corpus/$target"
   mkdir -p "$corpus"
   echo "== $target"

@@ -1,0 +1,22 @@
+// Fuzz target: our module player loads arbitrary bytes and renders a few seconds of what it accepts.
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "player/xm_player.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    auto song = player::XmPlayer::Load(data, size);
+    if (!song) return 0;
+    constexpr int kRate = 8000;
+    constexpr std::size_t kChunk = 1000;
+    std::vector<std::int16_t> buffer(2 * kChunk);
+    std::vector<player::RowStart> rowStarts;
+    // Three seconds, the second half without interpolation and ramps.
+    for (int chunk = 0; chunk < 3 * kRate / static_cast<int>(kChunk); ++chunk) {
+        if (chunk == 12) song->SetOptions({false, false});
+        rowStarts.clear();
+        song->Render16(kRate, buffer.data(), kChunk, &rowStarts);
+    }
+    return 0;
+}
