@@ -43,7 +43,15 @@ void RestartInstrument(ChannelState& channel) {
     channel.keyOn = true;
     channel.fadeout = 65536;
     channel.volumeEnvelopeTick = channel.panningEnvelopeTick = 0;
-    channel.autoVibratoPosition = channel.autoVibratoTicks = 0;
+    channel.autoVibratoPosition = 0;
+    const Instrument* instrument = channel.instrument;
+    if (instrument && instrument->vibratoSweep) {
+        channel.autoVibratoAmplitude = 0;
+        channel.autoVibratoSweep = (instrument->vibratoDepth << 8) / instrument->vibratoSweep;
+    } else {
+        channel.autoVibratoAmplitude = instrument ? instrument->vibratoDepth << 8 : 0;
+        channel.autoVibratoSweep = 0;
+    }
     channel.tremorCounter = 0;
     channel.tremorOn = true;
 }
@@ -402,12 +410,13 @@ void AdvanceEnvelope(const Envelope& envelope, bool keyOn, int& tick, int& value
     if (envelope.loop && tick == envelope.points[envelope.loopEnd].tick) tick = envelope.points[envelope.loopStart].tick;
 }
 
+// The auto-vibrato's wave, -64..64; its first half lowers the period, raising the pitch.
 int AutoVibratoWave(int type, int position) {
     switch (type) {
-    case 1: return position < 128 ? 64 : -64;
-    case 2: return ((position >> 1) + 64) % 128 - 64;
-    case 3: return ((128 - (position >> 1)) + 64) % 128 - 64;
-    default: return static_cast<int>(std::lround(64.0 * std::sin(position * (2.0 * M_PI / 256.0))));
+    case 1: return position > 127 ? 64 : -64;
+    case 2: return (((position >> 1) + 64) & 127) - 64;
+    case 3: return (((-(position >> 1)) + 64) & 127) - 64;
+    default: return -static_cast<int>(std::lround(64.0 * std::sin(position * (2.0 * M_PI / 256.0))));
     }
 }
 
@@ -442,13 +451,17 @@ void AdvanceInstrument(ChannelState& channel) {
     if (!channel.keyOn) channel.fadeout = std::max(0, channel.fadeout - instrument->fadeout * 2);
     channel.autoVibratoOffset = 0;
     if (instrument->vibratoDepth) {
-        int depth = instrument->vibratoDepth * 256;
-        if (instrument->vibratoSweep && channel.autoVibratoTicks < instrument->vibratoSweep)
-            depth = depth * channel.autoVibratoTicks / instrument->vibratoSweep;
-        if (channel.keyOn) channel.autoVibratoTicks++;
+        // The depth grows by whole steps while the key is held, up to the instrument's depth.
+        if (channel.autoVibratoSweep > 0 && channel.keyOn) {
+            channel.autoVibratoAmplitude += channel.autoVibratoSweep;
+            if ((channel.autoVibratoAmplitude >> 8) > instrument->vibratoDepth) {
+                channel.autoVibratoAmplitude = instrument->vibratoDepth << 8;
+                channel.autoVibratoSweep = 0;
+            }
+        }
         channel.autoVibratoPosition = (channel.autoVibratoPosition + instrument->vibratoRate) & 255;
-        // The wave's first half raises the pitch.
-        channel.autoVibratoOffset = -(AutoVibratoWave(instrument->vibratoType, channel.autoVibratoPosition) * depth >> 14);
+        channel.autoVibratoOffset =
+            AutoVibratoWave(instrument->vibratoType, channel.autoVibratoPosition) * channel.autoVibratoAmplitude / 16384;
     }
 }
 

@@ -57,7 +57,7 @@ struct ChannelState {
     int volumeEnvelopeTick = 0, panningEnvelopeTick = 0;
     int volumeEnvelopeValue = 64, panningEnvelopeValue = 32;
     int globalSlideMemory = 0;
-    int autoVibratoPosition = 0, autoVibratoTicks = 0, autoVibratoOffset = 0;
+    int autoVibratoPosition = 0, autoVibratoAmplitude = 0, autoVibratoSweep = 0, autoVibratoOffset = 0;
     bool vibratoThisRow = false;  // the row's effect or volume column vibrates
     Voice voice;
     Voice fading;  // the voice a new note replaced, ramping out
