@@ -73,6 +73,8 @@ void StartVoice(ChannelState& channel, int offset) {
     voice.active = channel.sample && offset < channel.sample->length;
     voice.position = static_cast<std::uint64_t>(std::max(offset, 0)) << 32;
     voice.gainLeft = voice.gainRight = 0;
+    voice.rampFrames = 0;
+    voice.justStarted = true;
 }
 
 void TriggerNote(ChannelState& channel, int note, const Cell& cell, const SongState& song) {

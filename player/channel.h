@@ -30,6 +30,7 @@ struct Voice {
     float gainLeft = 0, gainRight = 0;      // gains in use
     float targetLeft = 0, targetRight = 0;  // gains the ramp is heading for
     int rampFrames = 0;                     // frames left until the targets are reached
+    bool justStarted = false;               // a note began on this tick
 };
 
 struct ChannelState {

@@ -32,8 +32,9 @@ int NotePeriod(int note, int finetune, bool linear) {
 
 double PeriodFrequency(int period, bool linear) {
     if (period <= 0) return 0.0;
-    if (linear) return 8363.0 * std::exp2((4608 - period) / 768.0);
-    return 8363.0 * 1712.0 / period;
+    // Rates are kept in sixteenths of a hertz, rounded down, as the reference player keeps them.
+    const double rate = linear ? 8363.0 * std::exp2((4608 - period) / 768.0) : 8363.0 * 1712.0 / period;
+    return std::floor(rate * 16.0) / 16.0;
 }
 
 int PeriodUp(int period, int semitones, bool linear) {

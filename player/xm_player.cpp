@@ -133,12 +133,15 @@ void XmPlayer::NextTick() {
     AdvanceRow();
 }
 
-void XmPlayer::SetVoiceTargets(int sampleRate) {
-    const int ramp = renderOptions.volumeRamp ? std::max(1, static_cast<int>(sampleRate * kRampSeconds)) : 0;
+void XmPlayer::SetVoiceTargets(int sampleRate, int tickFrames) {
+    // With the short ramp a change takes a millisecond and a half; without it, volume moves in a straight line
+    // across the tick as the reference player moves it, and a new note starts at its full volume.
+    const bool shortRamp = renderOptions.volumeRamp;
+    const int ramp = shortRamp ? std::max(1, static_cast<int>(sampleRate * kRampSeconds)) : tickFrames;
     for (ChannelState& channel : channels) {
         Voice& voice = channel.voice;
         const double frequency = FrequencyOf(channel, *song);
-        voice.increment = static_cast<std::uint64_t>(frequency / sampleRate * 4294967296.0);
+        voice.increment = static_cast<std::uint64_t>(frequency * 4294967296.0 / sampleRate);
         const bool heard = !muted[&channel - channels.data()];
         const float volume = heard ? VolumeOf(channel, *song) * kMasterGain : 0.0f;
         // Linear panning: 128 is the exact centre.
@@ -146,8 +149,14 @@ void XmPlayer::SetVoiceTargets(int sampleRate) {
         voice.targetLeft = volume * (1.0f - pan);
         voice.targetRight = volume * pan;
         voice.rampFrames = ramp;
-        if (channel.fading.rampFrames < 0) channel.fading.rampFrames = ramp;
-        if (ramp == 0) channel.fading.active = false;
+        if (voice.justStarted && !shortRamp) {
+            voice.gainLeft = voice.targetLeft;
+            voice.gainRight = voice.targetRight;
+            voice.rampFrames = 0;
+        }
+        voice.justStarted = false;
+        if (channel.fading.rampFrames < 0) channel.fading.rampFrames = shortRamp ? ramp : 0;
+        if (!shortRamp) channel.fading.active = false;
     }
 }
 
@@ -168,9 +177,9 @@ void XmPlayer::RenderFloat(int sampleRate, float* interleaved, std::size_t frame
                 for (ChannelState& channel : channels) ContinueRow(channel, state);
             }
             for (ChannelState& channel : channels) AdvanceInstrument(channel);
-            SetVoiceTargets(sampleRate);
             // Whole frames per tick, the fraction dropped.
             tickFramesLeft = std::max<std::size_t>(1, static_cast<std::size_t>(sampleRate) * 5 / (state.bpm * 2));
+            SetVoiceTargets(sampleRate, static_cast<int>(tickFramesLeft));
         }
         const std::size_t run = std::min(tickFramesLeft, frames - done);
         for (ChannelState& channel : channels) {

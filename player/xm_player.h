@@ -15,7 +15,8 @@ struct SongState;
 
 struct RenderOptions {
     bool interpolation = true;  // linear between sample frames; off = the nearest earlier frame
-    bool volumeRamp = true;     // volume changes glide over a short ramp instead of stepping
+    // Volume changes glide over a short ramp; off, they move in a straight line across each tick.
+    bool volumeRamp = true;
 };
 
 // Where a new row begins inside a block just rendered.
@@ -56,7 +57,7 @@ private:
     void EnterOrder(int newOrder, int newRow);
     bool LoopCounting() const;
     void PlayRow(std::vector<RowStart>* rowStarts, std::size_t frame);
-    void SetVoiceTargets(int sampleRate);
+    void SetVoiceTargets(int sampleRate, int tickFrames);
 
     std::unique_ptr<Module> module;
     std::unique_ptr<SongState> song;
