@@ -58,7 +58,10 @@ void RestartInstrument(ChannelState& channel) {
 
 void KeyOff(ChannelState& channel) {
     channel.keyOn = false;
-    if (!channel.instrument || channel.instrument->volumeEnvelope.points.empty()) channel.volume = channel.outVolume = 0;
+    if (!channel.instrument || channel.instrument->volumeEnvelope.points.empty()) {
+        channel.volume = channel.outVolume = 0;
+        channel.levelSet = true;
+    }
 }
 
 // The voice plays the channel's sample from `offset`; the voice it replaces fades out.
@@ -116,13 +119,19 @@ bool HasTonePorta(const Cell& cell) { return cell.effect == 3 || cell.effect == 
 
 void VolumeColumnFirstTick(ChannelState& channel, int value) {
     const int x = LowNibble(value);
-    if (value >= 0x10 && value <= 0x50) channel.volume = value - 0x10;
+    if (value >= 0x10 && value <= 0x50) {
+        channel.volume = value - 0x10;
+        channel.levelSet = true;
+    }
     switch (HighNibble(value)) {
     case 0x8: channel.volume -= x; break;
     case 0x9: channel.volume += x; break;
     case 0xA: if (x) channel.vibratoSpeed = x * 4; break;
     case 0xB: if (x) channel.vibratoDepth = x; break;
-    case 0xC: channel.panning = x * 16; break;
+    case 0xC:
+        channel.panning = x * 16;
+        channel.levelSet = true;
+        break;
     case 0xF: if (x) channel.portaSpeed = x * 64; break;
     }
     ClampVolume(channel.volume);
@@ -258,7 +267,7 @@ void ExtendedFirstTick(ChannelState& channel, int command, int x, SongState& son
         ClampVolume(channel.volume);
         break;
     case 0xC:
-        if (x == 0) channel.volume = 0;
+        if (x == 0) channel.volume = 0, channel.levelSet = true;
         break;
     case 0xE:
         if (!song.inPatternDelay && song.patternDelay == 0) song.patternDelay = x;
@@ -282,14 +291,20 @@ void EffectFirstTick(ChannelState& channel, SongState& song) {
         if (x) channel.tremoloSpeed = x * 4;
         if (y) channel.tremoloDepth = y;
         break;
-    case 0x8: channel.panning = param; break;
+    case 0x8:
+        channel.panning = param;
+        channel.levelSet = true;
+        break;
     case 0x9: if (param) channel.offsetMemory = param; break;
     case 0xB:
         song.jumpPending = true;
         song.jumpOrder = param;
         song.breakRow = 0;
         break;
-    case 0xC: channel.volume = std::min(param, 64); break;
+    case 0xC:
+        channel.volume = std::min(param, 64);
+        channel.levelSet = true;
+        break;
     case 0xD:
         song.jumpPending = true;
         song.breakRow = x * 10 + y;
@@ -366,7 +381,7 @@ void EffectLaterTick(ChannelState& channel, SongState& song) {
     case 0xA: VolumeSlide(channel); break;
     case 0xE:
         if (x == 0x9 && y && song.tick % y == 0) Retrigger(channel);
-        if (x == 0xC && song.tick == y) channel.volume = 0;
+        if (x == 0xC && song.tick == y) channel.volume = 0, channel.levelSet = true;
         if (x == 0xD && song.tick == y && !song.inPatternDelay) PlayCell(channel, cell, song);
         break;
     case 0x11: {
@@ -434,6 +449,7 @@ void StartRow(ChannelState& channel, const Cell& cell, SongState& song) {
     const bool delayed = cell.effect == 0xE && HighNibble(cell.param) == 0xD && LowNibble(cell.param) != 0;
     if (!delayed) PlayCell(channel, cell, song);
     EffectFirstTick(channel, song);
+    channel.outPeriod = channel.period;
     if (!ChangesOutputVolume(cell.effect)) channel.outVolume = channel.volume;
 }
 

@@ -59,7 +59,7 @@ struct ChannelState {
     int volumeEnvelopeValue = 64, panningEnvelopeValue = 32;
     int globalSlideMemory = 0;
     int autoVibratoPosition = 0, autoVibratoAmplitude = 0, autoVibratoSweep = 0, autoVibratoOffset = 0;
-    bool vibratoThisRow = false;  // the row's effect or volume column vibrates
+    bool levelSet = false;  // volume or panning was set outright this tick, not slid
     Voice voice;
     Voice fading;  // the voice a new note replaced, ramping out
 };

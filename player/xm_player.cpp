@@ -134,8 +134,8 @@ void XmPlayer::NextTick() {
 }
 
 void XmPlayer::SetVoiceTargets(int sampleRate, int tickFrames) {
-    // With the short ramp a change takes a millisecond and a half; without it, volume moves in a straight line
-    // across the tick as the reference player moves it, and a new note starts at its full volume.
+    // With the short ramp a change takes a millisecond and a half; without it, a slide moves in a straight line
+    // across the tick as the reference player moves it.
     const bool shortRamp = renderOptions.volumeRamp;
     const int ramp = shortRamp ? std::max(1, static_cast<int>(sampleRate * kRampSeconds)) : tickFrames;
     for (ChannelState& channel : channels) {
@@ -149,12 +149,14 @@ void XmPlayer::SetVoiceTargets(int sampleRate, int tickFrames) {
         voice.targetLeft = volume * (1.0f - pan);
         voice.targetRight = volume * pan;
         voice.rampFrames = ramp;
-        if (voice.justStarted && !shortRamp) {
+        // Without the short ramp, only slides and envelopes glide; a new note or a level set outright jumps.
+        if ((voice.justStarted || channel.levelSet) && !shortRamp) {
             voice.gainLeft = voice.targetLeft;
             voice.gainRight = voice.targetRight;
             voice.rampFrames = 0;
         }
         voice.justStarted = false;
+        channel.levelSet = false;
         if (channel.fading.rampFrames < 0) channel.fading.rampFrames = shortRamp ? ramp : 0;
         if (!shortRamp) channel.fading.active = false;
     }

@@ -65,16 +65,16 @@ SoundFigures CompareSound(const std::vector<float>& reference, const std::vector
     SoundFigures figures{Db(power / std::max(difference(bestLag, 1), 1e-20)), 0.0};
 
     const long window = kRenderRate / 10;
-    constexpr double kSilence = 1e-8;  // mean power per frame below which a window is not compared
+    // Power 60 dB below full scale is added to both, so that near-silent windows do not count.
+    const double floor = 1e-6 * window;
     for (long start = 0; start + window <= frames; start += window) {
-        double a = 0, b = 0;
+        double a = floor, b = floor;
         for (long i = start; i < start + window; ++i)
             for (int c = 0; c < 2; ++c) {
                 a += reference[2 * i + c] * reference[2 * i + c];
                 b += ours[2 * i + c] * ours[2 * i + c];
             }
-        if (a < kSilence * window && b < kSilence * window) continue;
-        figures.worstLoudnessDb = std::max(figures.worstLoudnessDb, std::abs(Db((a + 1e-20) / (b + 1e-20))));
+        figures.worstLoudnessDb = std::max(figures.worstLoudnessDb, std::abs(Db(a / b)));
     }
     return figures;
 }
