@@ -36,6 +36,7 @@ void ResetVolumes(ChannelState& channel) {
     if (!channel.sample) return;
     channel.volume = channel.outVolume = channel.sample->volume;
     channel.panning = channel.sample->panning;
+    channel.levelSet = true;
 }
 
 // The instrument starts over: envelopes, fadeout and auto-vibrato, with the key held.
@@ -472,7 +473,7 @@ void AdvanceInstrument(ChannelState& channel) {
         // The depth grows by whole steps while the key is held, up to the instrument's depth.
         if (channel.autoVibratoSweep > 0 && channel.keyOn) {
             channel.autoVibratoAmplitude += channel.autoVibratoSweep;
-            if ((channel.autoVibratoAmplitude >> 8) > instrument->vibratoDepth) {
+            if (channel.autoVibratoAmplitude > instrument->vibratoDepth << 8) {
                 channel.autoVibratoAmplitude = instrument->vibratoDepth << 8;
                 channel.autoVibratoSweep = 0;
             }
