@@ -13,6 +13,7 @@ namespace {
 
 // Output level of a full-volume sample at the centre, matched to the reference players' levels.
 constexpr float kMasterGain = 0.375f;
+constexpr int kVolumeSteps = 1536;
 // Length of a volume ramp in seconds.
 constexpr double kRampSeconds = 0.0015;
 
@@ -143,11 +144,12 @@ void XmPlayer::SetVoiceTargets(int sampleRate, int tickFrames) {
         const double frequency = FrequencyOf(channel, *song);
         voice.increment = static_cast<std::uint64_t>(frequency * 4294967296.0 / sampleRate);
         const bool heard = !muted[&channel - channels.data()];
-        const float volume = heard ? VolumeOf(channel, *song) * kMasterGain : 0.0f;
-        // Linear panning: 128 is the exact centre.
-        const float pan = PanningOf(channel) / 256.0f;
-        voice.targetLeft = volume * (1.0f - pan);
-        voice.targetRight = volume * pan;
+        // Whole steps of volume per side, 1536 at full, as the reference player counts them; linear panning
+        // with 128 the exact centre.
+        const int level = heard ? static_cast<int>(VolumeOf(channel, *song) * kVolumeSteps) : 0;
+        const int pan = PanningOf(channel);
+        voice.targetLeft = static_cast<float>(level * (256 - pan) / 256) * (kMasterGain / kVolumeSteps);
+        voice.targetRight = static_cast<float>(level * pan / 256) * (kMasterGain / kVolumeSteps);
         voice.rampFrames = ramp;
         // Without the short ramp, only slides and envelopes glide; a new note or a level set outright jumps.
         if ((voice.justStarted || channel.levelSet) && !shortRamp) {
