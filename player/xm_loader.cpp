@@ -188,7 +188,8 @@ std::unique_ptr<Module> LoadModule(const std::uint8_t* data, std::size_t size, s
     auto module = std::make_unique<Module>();
     module->name = Text(file, 17, 20);
     module->tracker = Text(file, 38, 20);
-    module->fromOriginalTracker = module->tracker.rfind("FastTracker", 0) == 0;
+    // The original tracker writes its name padded with spaces; other programs that borrow the name pad with NULs.
+    module->fromOriginalTracker = std::memcmp(file.At(38), "FastTracker v2.00   ", 20) == 0;
     if (file.U16(58) < 0x0104) return fail("XM version " + std::to_string(file.U16(58) >> 8) + "." +
                                            std::to_string(file.U16(58) & 0xFF) + " is not supported");
     const std::uint32_t headerSize = file.U32(60);

@@ -144,12 +144,17 @@ void XmPlayer::SetVoiceTargets(int sampleRate, int tickFrames) {
         const double frequency = FrequencyOf(channel, *song);
         voice.increment = static_cast<std::uint64_t>(frequency * 4294967296.0 / sampleRate);
         const bool heard = !muted[&channel - channels.data()];
-        // Whole steps of volume per side, 1536 at full, as the reference player counts them; linear panning
-        // with 128 the exact centre.
+        // Whole steps of volume, 1536 at full, as the reference player counts them; 128 is the exact centre.
         const int level = heard ? static_cast<int>(VolumeOf(channel, *song) * kVolumeSteps) : 0;
         const int pan = PanningOf(channel);
-        voice.targetLeft = static_cast<float>(level * (256 - pan) / 256) * (kMasterGain / kVolumeSteps);
-        voice.targetRight = static_cast<float>(level * pan / 256) * (kMasterGain / kVolumeSteps);
+        if (module->fromOriginalTracker) {
+            // Files saved by the original tracker pan by square roots, as that tracker does.
+            voice.targetLeft = level * std::sqrt((256 - pan) / 256.0f) * (kMasterGain / kVolumeSteps);
+            voice.targetRight = level * std::sqrt(pan / 256.0f) * (kMasterGain / kVolumeSteps);
+        } else {
+            voice.targetLeft = static_cast<float>(level * (256 - pan) / 256) * (kMasterGain / kVolumeSteps);
+            voice.targetRight = static_cast<float>(level * pan / 256) * (kMasterGain / kVolumeSteps);
+        }
         voice.rampFrames = ramp;
         // Without the short ramp, only slides and envelopes glide; a new note or a level set outright jumps.
         if ((voice.justStarted || channel.levelSet) && !shortRamp) {
