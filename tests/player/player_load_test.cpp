@@ -1,0 +1,161 @@
+// Damaged and unusual modules: refused with a reason, or played as far as they make sense; and the song's
+// repeat from its restart position.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "player/xm_player.h"
+#include "tests/xm/xm_walk.h"
+#include "tools/xm/xm_writer.h"
+
+namespace {
+
+std::vector<std::uint8_t> SmallModule(int restart = 0) {
+    xm::Module module;
+    module.orders = {0, 1, 0};
+    module.restart = restart;
+    for (int p = 0; p < 2; ++p) {
+        xm::Pattern pattern = xm::MakePattern(4, 2);
+        pattern.At(0, 0, 2) = {xm::Note(4, p), 1, 0, 0, 0};
+        module.patterns.push_back(pattern);
+    }
+    xm::Instrument instrument;
+    xm::Sample sample;
+    sample.frames.assign(100, 2000);
+    sample.loop = xm::Loop::PingPong;
+    sample.loopStart = 10;
+    sample.loopLength = 90;
+    instrument.samples.push_back(sample);
+    instrument.volumeEnvelope.points = {{0, 64}, {10, 32}, {20, 48}};
+    instrument.volumeEnvelope.sustain = 1;
+    module.instruments.push_back(instrument);
+    return xm::Serialize(module);
+}
+
+void Put16(std::vector<std::uint8_t>& file, std::size_t at, int value) {
+    file[at] = static_cast<std::uint8_t>(value);
+    file[at + 1] = static_cast<std::uint8_t>(value >> 8);
+}
+
+// Renders two seconds and checks that every sample is a finite number within full scale.
+void ExpectPlaysSafely(const std::vector<std::uint8_t>& file) {
+    std::string error;
+    auto song = player::XmPlayer::Load(file.data(), file.size(), &error);
+    if (!song) {
+        EXPECT_FALSE(error.empty());
+        return;
+    }
+    std::vector<float> buffer(2 * 4410);
+    for (int chunk = 0; chunk < 20; ++chunk) {
+        song->RenderFloat(44100, buffer.data(), 4410);
+        for (float value : buffer) ASSERT_TRUE(std::isfinite(value) && std::abs(value) < 64.0f);
+    }
+}
+
+TEST(PlayerLoad, RefusesWhatItCannotPlayAndSaysWhy) {
+    struct Damage {
+        const char* name;
+        std::size_t offset;
+        int value;
+        const char* reason;
+    };
+    const Damage damages[] = {
+        {"lower-case ID", 9, 'm', "not an XM module"},
+        {"old version", 58, 0x0103, "version 1.3"},
+        {"no channels", 68, 0, "0 channels"},
+        {"too many channels", 68, 65, "65 channels"},
+        {"too many patterns", 70, 257, "257 patterns"},
+        {"too many instruments", 72, 129, "129 instruments"},
+        {"no orders", 64, 0, "no orders"},
+        {"header size cuts into the fields", 60, 4, "header too short"},
+    };
+    for (const Damage& damage : damages) {
+        SCOPED_TRACE(damage.name);
+        auto file = SmallModule();
+        if (damage.offset == 9) file[damage.offset] = static_cast<std::uint8_t>(damage.value);
+        else Put16(file, damage.offset, damage.value);
+        std::string error;
+        EXPECT_EQ(player::XmPlayer::Load(file.data(), file.size(), &error), nullptr);
+        EXPECT_NE(error.find(damage.reason), std::string::npos) << error;
+    }
+    std::string error;
+    EXPECT_EQ(player::XmPlayer::Load(nullptr, 0, &error), nullptr);
+    EXPECT_EQ(error, "not an XM module");
+}
+
+TEST(PlayerLoad, CutOffFilesLoadOrAreRefusedAndNeverReadPastTheEnd) {
+    const auto whole = ReadBytes(MUZU_SONG_PATH);
+    for (std::size_t length : {std::size_t{80}, std::size_t{337}, std::size_t{400}, std::size_t{5000}, std::size_t{40000},
+                               whole.size() / 2, whole.size() - 1000, whole.size() - 1}) {
+        SCOPED_TRACE(length);
+        // A copy of exactly `length` bytes, so that a read past its end is caught by the sanitizers.
+        const std::vector<std::uint8_t> cut(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(length));
+        ExpectPlaysSafely(cut);
+    }
+}
+
+TEST(PlayerLoad, WildCountsAndOffsetsPlaySafely) {
+    const auto module = SmallModule();
+    const std::size_t firstPattern = 336, firstInstrument = 336 + 2 * 9 + 2 * 5 + 2 * 4;
+    struct Change {
+        const char* name;
+        std::size_t offset;
+        int value;
+    };
+    const Change changes[] = {
+        {"pattern rows 0", firstPattern + 5, 0},
+        {"pattern rows 256", firstPattern + 5, 256},
+        {"packed size past the end", firstPattern + 7, 0xFFFF},
+        {"huge pattern header", firstPattern, 0xFFFF},
+        {"order names a missing pattern", 80, 200},
+        {"restart past the song", 66, 300},
+        {"instrument header size huge", firstInstrument, 0xFFFF},
+        {"sample count 200", firstInstrument + 27, 200},
+        {"envelope points 200", firstInstrument + 225, 200},
+        {"sustain point past the points", firstInstrument + 227, 11},
+        {"speed 0 and BPM 0", 76, 0},
+    };
+    for (const Change& change : changes) {
+        SCOPED_TRACE(change.name);
+        auto file = module;
+        if (change.offset + 1 < file.size()) Put16(file, change.offset, change.value);
+        ExpectPlaysSafely(file);
+    }
+}
+
+TEST(PlayerSong, RepeatsFromTheRestartPositionAndReportsRows) {
+    const auto file = SmallModule(1);
+    auto song = player::XmPlayer::Load(file.data(), file.size());
+    ASSERT_NE(song, nullptr);
+    std::vector<player::RowStart> starts;
+    std::vector<float> buffer(2 * 882 * 6);
+    // Three orders of 4 rows at speed 6, 125 BPM: 5292 frames to a row.
+    for (int row = 0; row < 14; ++row) song->RenderFloat(44100, buffer.data(), 882 * 6, &starts);
+    ASSERT_EQ(starts.size(), 14u);
+    for (std::size_t i = 0; i < starts.size(); ++i) EXPECT_EQ(starts[i].frame, 0u) << i;
+    EXPECT_EQ(starts[11].order, 2);
+    EXPECT_EQ(starts[12].order, 1);  // the restart position
+    EXPECT_EQ(starts[12].row, 0);
+    EXPECT_TRUE(starts[12].songAgain);
+    EXPECT_FALSE(starts[11].songAgain);
+    EXPECT_EQ(song->SongRepeats(), 1);
+    EXPECT_EQ(song->Order(), 1);
+    EXPECT_EQ(song->Row(), 1);
+}
+
+TEST(PlayerSong, SixteenBitOutputIsTheFloatOutputRounded) {
+    const auto file = ReadBytes(MUZU_SONG_PATH);
+    auto floats = player::XmPlayer::Load(file.data(), file.size());
+    auto shorts = player::XmPlayer::Load(file.data(), file.size());
+    std::vector<float> a(2 * 44100);
+    std::vector<std::int16_t> b(2 * 44100);
+    for (int second = 0; second < 3; ++second) {
+        floats->RenderFloat(44100, a.data(), 44100);
+        shorts->Render16(44100, b.data(), 44100);
+    }
+    for (std::size_t i = 0; i < a.size(); ++i)
+        ASSERT_EQ(b[i], static_cast<std::int16_t>(std::lround(std::clamp(a[i], -1.0f, 1.0f) * 32767.0f))) << i;
+}
+
+}  // namespace
