@@ -2,6 +2,8 @@
 #include "platform/module_player.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <cstring>
 #include <sstream>
 #include <vector>
 
@@ -9,6 +11,7 @@
 
 #include "platform/platform.h"
 #include "platform/whole_file.h"
+#include "player/xm_player.h"
 
 namespace {
 
@@ -20,12 +23,26 @@ constexpr std::uint64_t MaxSongBytes = 256u << 20;
 
 }  // namespace
 
-std::unique_ptr<ModulePlayer> ModulePlayer::Load(const std::string& path, std::string* error) {
+ModuleEngine EngineFromEnvironment() {
+    const char* chosen = std::getenv("MUZU_PLAYER");
+    return chosen && std::strcmp(chosen, "own") == 0 ? ModuleEngine::Own : ModuleEngine::Openmpt;
+}
+
+std::unique_ptr<ModulePlayer> ModulePlayer::Load(const std::string& path, std::string* error, ModuleEngine engine) {
     // Only a regular file is read, so a FIFO or a device given as the song cannot block the show.
     const WholeFile file = ReadRegularFile(path, MaxSongBytes);
     if (file.fault != FileRead) {
         if (error) *error = file.fault == FileNotOpened ? "cannot open it (" + file.reason + ")" : file.reason;
         return nullptr;
+    }
+    if (engine == ModuleEngine::Own) {
+        std::string why;
+        auto own = player::XmPlayer::Load(file.bytes.data(), file.bytes.size(), &why);
+        if (!own) {
+            if (error) *error = "it is not a module our player reads (" + why + ")";
+            return nullptr;
+        }
+        return std::unique_ptr<ModulePlayer>(new ModulePlayer(std::move(own)));
     }
     std::ostringstream log;
     try {
@@ -44,6 +61,8 @@ ModulePlayer::ModulePlayer(std::unique_ptr<openmpt::module> loaded) : module(std
     songSeconds = module->get_duration_seconds();
 }
 
+ModulePlayer::ModulePlayer(std::unique_ptr<player::XmPlayer> loaded) : own(std::move(loaded)) {}
+
 ModulePlayer::~ModulePlayer() = default;
 
 void ModulePlayer::Render(int sampleRate, std::int16_t* interleaved, std::size_t frames) {
@@ -61,6 +80,8 @@ void ModulePlayer::NoteEndEntry() {
 
 void ModulePlayer::RenderPiece(int sampleRate, std::int16_t* interleaved, std::size_t frames) {
     if (frames == 0) return;
+    // Our player reports the row of the next frame itself, and counts its own repeats.
+    if (own) return own->Render16(sampleRate, interleaved, frames);
     renderedSeconds += static_cast<double>(frames) / sampleRate;
     // Keeping one frame ahead makes Order and Row those of the next frame handed out, also when a chunk
     // ends exactly where a row begins.
@@ -82,8 +103,8 @@ void ModulePlayer::RenderFully(int sampleRate, std::int16_t* interleaved, std::s
     std::fill(interleaved + 2 * done, interleaved + 2 * frames, std::int16_t{0});
 }
 
-int ModulePlayer::Order() const { return module->get_current_order(); }
+int ModulePlayer::Order() const { return own ? own->Order() : module->get_current_order(); }
 
-int ModulePlayer::Row() const { return module->get_current_row(); }
+int ModulePlayer::Row() const { return own ? own->Row() : module->get_current_row(); }
 
-bool ModulePlayer::Repeated() const { return renderedSeconds > songSeconds; }
+bool ModulePlayer::Repeated() const { return own ? own->SongRepeats() > 0 : renderedSeconds > songSeconds; }

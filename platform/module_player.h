@@ -9,12 +9,20 @@
 namespace openmpt {
 class module;
 }
+namespace player {
+class XmPlayer;
+}
+
+// Which player renders: libopenmpt, or our own when MUZU_PLAYER=own is in the environment.
+enum class ModuleEngine { Openmpt, Own };
+ModuleEngine EngineFromEnvironment();
 
 class ModulePlayer {
 public:
     // nullptr when the file is missing, is not a regular file or is not a module in a format the player
     // reads; what went wrong, as a phrase about the file, is in *error when given.
-    static std::unique_ptr<ModulePlayer> Load(const std::string& path, std::string* error = nullptr);
+    static std::unique_ptr<ModulePlayer> Load(const std::string& path, std::string* error = nullptr,
+                                              ModuleEngine engine = EngineFromEnvironment());
     ~ModulePlayer();
 
     // Fills frames of 16-bit interleaved stereo at the rate; the song never runs out, it repeats.
@@ -32,15 +40,17 @@ public:
 
 private:
     explicit ModulePlayer(std::unique_ptr<openmpt::module> module);
+    explicit ModulePlayer(std::unique_ptr<player::XmPlayer> own);
     void RenderPiece(int sampleRate, std::int16_t* interleaved, std::size_t frames);
     void RenderFully(int sampleRate, std::int16_t* interleaved, std::size_t frames);
     void NoteEndEntry();
 
     std::unique_ptr<openmpt::module> module;
+    std::unique_ptr<player::XmPlayer> own;  // set instead of module when our player renders
     // One frame rendered ahead: the library reports the row of the last frame it rendered.
     std::int16_t aheadFrame[2] = {0, 0};
     bool haveAheadFrame = false;
-    double songSeconds = 0;      // one pass through the song, as the library measures it
+    double songSeconds = 0;      // one pass through the song, as libopenmpt measures it
     double renderedSeconds = 0;  // everything rendered so far
     bool atEnd = false;  // the position last looked at was the song's end
     std::uint64_t endEntries = 0;

@@ -98,7 +98,7 @@ void XmPlayer::AdvanceRow() {
     row = nextRow;
 }
 
-void XmPlayer::PlayRow(std::vector<RowStart>* rowStarts, std::size_t frame) {
+void XmPlayer::PlayRow() {
     auto& rows = visited[order];
     const Pattern& pattern = module->patterns[module->orders[order]];
     rows.resize(pattern.rows);
@@ -109,8 +109,7 @@ void XmPlayer::PlayRow(std::vector<RowStart>* rowStarts, std::size_t frame) {
         for (auto& orderRows : visited) std::fill(orderRows.begin(), orderRows.end(), false);
     }
     rows[row] = true;
-    if (rowStarts) rowStarts->push_back({frame, order, row, repeats != repeatsReported});
-    repeatsReported = repeats;
+    rowStartPending = true;
     song->row = row;
     const Cell* cells = &pattern.cells[static_cast<std::size_t>(row) * module->channels];
     for (int c = 0; c < module->channels; ++c) StartRow(channels[c], cells[c], *song);
@@ -169,26 +168,34 @@ void XmPlayer::SetVoiceTargets(int sampleRate, int tickFrames) {
     }
 }
 
+void XmPlayer::BeginTick(int sampleRate) {
+    NextTick();
+    if (halted) return;
+    SongState& state = *song;
+    if (state.tick == 0 && !state.inPatternDelay) {
+        PlayRow();
+    } else if (state.tick == 0) {
+        for (ChannelState& channel : channels) StartRow(channel, channel.cell, state);
+    } else {
+        for (ChannelState& channel : channels) ContinueRow(channel, state);
+    }
+    for (ChannelState& channel : channels) AdvanceInstrument(channel);
+    // Whole frames per tick, the fraction dropped.
+    tickFramesLeft = std::max<std::size_t>(1, static_cast<std::size_t>(sampleRate) * 5 / (state.bpm * 2));
+    SetVoiceTargets(sampleRate, static_cast<int>(tickFramesLeft));
+}
+
 void XmPlayer::RenderFloat(int sampleRate, float* interleaved, std::size_t frames, std::vector<RowStart>* rowStarts) {
     std::fill(interleaved, interleaved + 2 * frames, 0.0f);
     if (sampleRate <= 0) return;
     std::size_t done = 0;
     while (done < frames && !halted) {
-        if (tickFramesLeft == 0) {
-            NextTick();
-            if (halted) break;
-            SongState& state = *song;
-            if (state.tick == 0 && !state.inPatternDelay) {
-                PlayRow(rowStarts, done);
-            } else if (state.tick == 0) {
-                for (ChannelState& channel : channels) StartRow(channel, channel.cell, state);
-            } else {
-                for (ChannelState& channel : channels) ContinueRow(channel, state);
-            }
-            for (ChannelState& channel : channels) AdvanceInstrument(channel);
-            // Whole frames per tick, the fraction dropped.
-            tickFramesLeft = std::max<std::size_t>(1, static_cast<std::size_t>(sampleRate) * 5 / (state.bpm * 2));
-            SetVoiceTargets(sampleRate, static_cast<int>(tickFramesLeft));
+        if (tickFramesLeft == 0) BeginTick(sampleRate);
+        if (halted) break;
+        if (rowStartPending) {
+            if (rowStarts) rowStarts->push_back({done, order, row, repeats != repeatsReported});
+            repeatsReported = repeats;
+            rowStartPending = false;
         }
         const std::size_t run = std::min(tickFramesLeft, frames - done);
         for (ChannelState& channel : channels) {
@@ -199,6 +206,8 @@ void XmPlayer::RenderFloat(int sampleRate, float* interleaved, std::size_t frame
         tickFramesLeft -= run;
         done += run;
     }
+    // The next tick begins now, so that Order and Row name the next frame's row also at a row's end.
+    if (tickFramesLeft == 0 && !halted && frames > 0) BeginTick(sampleRate);
 }
 
 void XmPlayer::Render16(int sampleRate, std::int16_t* interleaved, std::size_t frames, std::vector<RowStart>* rowStarts) {

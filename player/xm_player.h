@@ -56,7 +56,8 @@ private:
     void AdvanceRow();
     void EnterOrder(int newOrder, int newRow);
     bool LoopCounting() const;
-    void PlayRow(std::vector<RowStart>* rowStarts, std::size_t frame);
+    void PlayRow();
+    void BeginTick(int sampleRate);
     void SetVoiceTargets(int sampleRate, int tickFrames);
 
     std::unique_ptr<Module> module;
@@ -70,6 +71,7 @@ private:
     bool halted = false;  // no playable order left: silence
     int repeats = 0;
     int repeatsReported = 0;
+    bool rowStartPending = false;  // a row began with the current tick and is not yet reported
     std::size_t tickFramesLeft = 0;
     std::vector<std::vector<bool>> visited;  // per order, per row: where the song has been since it began
     std::vector<float> mixBuffer;

@@ -140,8 +140,9 @@ TEST(PlayerSong, RepeatsFromTheRestartPositionAndReportsRows) {
     EXPECT_TRUE(starts[12].songAgain);
     EXPECT_FALSE(starts[11].songAgain);
     EXPECT_EQ(song->SongRepeats(), 1);
+    // The next frame to be rendered begins order 1, row 2.
     EXPECT_EQ(song->Order(), 1);
-    EXPECT_EQ(song->Row(), 1);
+    EXPECT_EQ(song->Row(), 2);
 }
 
 TEST(PlayerSong, SixteenBitOutputIsTheFloatOutputRounded) {
