@@ -2,7 +2,7 @@
 # muzu-capture as a user runs it, from a show's folder. "fixture" (the 10 ms-per-row song: order 7, row 62 at
 # 5.10 s): two runs give the same bytes, the sound has 882 stereo frames per presented frame, the options pick
 # the right pictures, and show.mp4 holds the range. "song" (the real show, start to end, without pictures): it
-# ends by itself with exit code 1 and its sound matches its frames. "repeating" (songs that never reach order 7,
+# ends by itself with exit code 1 and its sound matches its frames, with either module player. "repeating" (songs that never reach order 7,
 # row 62, from FIXTURES): the capture stops by itself with exit code 4, or at --to; without a song it does not
 # start (exit code 5). "failures" (outputs that
 # cannot be written): exit code 3 with the reason, no truncated file, no ffmpeg left running. "interrupt":
@@ -102,6 +102,7 @@ fixture)
   for code in 0 1 2 3 4 5; do grep -q "^  $code  " "$work/out.txt" || fail "--help does not explain exit code $code"; done
   run 2 --answer maybe
   run 2 --every 0
+  run 2 --player other
 
   if command -v ffmpeg >/dev/null && command -v ffprobe >/dev/null; then
     run 1 --out "$work/video" --no-png --from 50 --to 99
@@ -119,6 +120,13 @@ song)
   frames=$(sed -n 's/^muzu-capture: \([0-9]*\) frames.*/\1/p' "$work/out.txt")
   [ -n "$frames" ] && [ "$frames" -gt 1000 ] || fail "$frames frames"
   expect_sound_of "$work/song/audio.wav" "$frames"
+
+  # Our own module player: the song ends on the same frame, with its own rendering of the sound.
+  run 1 --out "$work/own" --no-png --no-video --player own
+  own_frames=$(sed -n 's/^muzu-capture: \([0-9]*\) frames.*/\1/p' "$work/out.txt")
+  [ "$own_frames" = "$frames" ] || fail "$own_frames frames with our player, $frames with libopenmpt"
+  expect_sound_of "$work/own/audio.wav" "$frames"
+  ! cmp -s "$work/own/audio.wav" "$work/song/audio.wav" || fail "--player own wrote libopenmpt's sound"
   ;;
 repeating)
   # A valid song too short to get there, and one whose jump back makes it loop early: each is heard once.
@@ -131,7 +139,7 @@ repeating)
     [ -n "$frames" ] && [ "$frames" -ge 96 ] && [ "$frames" -le 200 ] || fail "$song: $frames frames"
     expect_sound_of "$work/$song/audio.wav" "$frames"
   done
-  # No song at all, or a file that is not one: the show would run silent for ever, so nothing starts.
+  # No song at all, or a file that is not one: nothing starts.
   cd "$(show_with_song "$show_dir/bigfont.lzw")"
   run 5 --out "$work/not-a-song"
   grep -q "plonkk.xm is not a module" "$work/err.txt" || fail "not a module: $(cat "$work/err.txt")"

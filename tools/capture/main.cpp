@@ -34,6 +34,9 @@ int main(int argc, char** argv) {
     std::signal(SIGINT, CloseOnSignal);
     std::signal(SIGTERM, CloseOnSignal);
     std::signal(SIGHUP, CloseOnSignal);
+    // The sound backends pick their module player from the environment.
+    if (parsed.options.ownPlayer) setenv("MUZU_PLAYER", "own", 1);
+    else unsetenv("MUZU_PLAYER");
     offline::Configure(Session->BackendSettings());
     return Session->ExitCode(offline::RunShow());
 }

@@ -25,6 +25,7 @@ const char* const Usage =
     "  --no-png           write no pictures\n"
     "  --no-video         make no show.mp4\n"
     "  --ticks MS         what the system's millisecond count reads at the start (default 1000000)\n"
+    "  --player NAME      the module player for the sound: openmpt (default) or own\n"
     "  --help             this text\n"
     "\n"
     "Writes DIR/frame-NNNNN.png (NNNNN: the frame's index from 0), DIR/audio.wav (44100 Hz stereo, the\n"
@@ -65,7 +66,8 @@ ParsedOptions ParseCaptureOptions(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         const std::string option = argv[i];
         const bool takesValue = option == "--out" || option == "--answer" || option == "--from" ||
-                                option == "--to" || option == "--every" || option == "--ticks";
+                                option == "--to" || option == "--every" || option == "--ticks" ||
+                                option == "--player";
         const char* value = nullptr;
         if (takesValue) {
             if (i + 1 >= argc) return fail(option + " needs a value");
@@ -95,6 +97,10 @@ ParsedOptions ParseCaptureOptions(int argc, char** argv) {
             if (!ParseCount(value, UINT32_MAX, &number))
                 return fail("--ticks takes milliseconds from 0 to 4294967295");
             options.startTicks = static_cast<DWORD>(number);
+        } else if (option == "--player") {
+            if (std::strcmp(value, "own") != 0 && std::strcmp(value, "openmpt") != 0)
+                return fail("--player takes openmpt or own");
+            options.ownPlayer = std::strcmp(value, "own") == 0;
         } else if (option == "--no-png") {
             options.writePng = false;
         } else if (option == "--no-video") {

@@ -15,6 +15,7 @@ struct CaptureOptions {
     std::uint64_t every = 1;
     bool writePng = true;
     bool writeVideo = true;
+    bool ownPlayer = false;  // render the sound with our own module player instead of libopenmpt
     DWORD startTicks;
 };
 
