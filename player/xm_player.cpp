@@ -138,6 +138,7 @@ void XmPlayer::SetVoiceTargets(int sampleRate, int tickFrames) {
     // across the tick as the reference player moves it.
     const bool shortRamp = renderOptions.volumeRamp;
     const int ramp = shortRamp ? std::max(1, static_cast<int>(sampleRate * kRampSeconds)) : tickFrames;
+    const int quickRamp = module->fromOriginalTracker ? std::max(1, sampleRate / 200) : 0;
     for (ChannelState& channel : channels) {
         Voice& voice = channel.voice;
         const double frequency = FrequencyOf(channel, *song);
@@ -155,16 +156,19 @@ void XmPlayer::SetVoiceTargets(int sampleRate, int tickFrames) {
             voice.targetRight = static_cast<float>(level * pan / 256) * (kMasterGain / kVolumeSteps);
         }
         voice.rampFrames = ramp;
-        // Without the short ramp, only slides and envelopes glide; a new note or a level set outright jumps.
+        // Without the short ramp, only slides and envelopes glide; a new note or a level set outright jumps, or
+        // takes the original tracker's 5 ms in files saved by it.
         if ((voice.justStarted || channel.levelSet) && !shortRamp) {
-            voice.gainLeft = voice.targetLeft;
-            voice.gainRight = voice.targetRight;
-            voice.rampFrames = 0;
+            voice.rampFrames = quickRamp;
+            if (quickRamp == 0) {
+                voice.gainLeft = voice.targetLeft;
+                voice.gainRight = voice.targetRight;
+            }
         }
         voice.justStarted = false;
         channel.levelSet = false;
-        if (channel.fading.rampFrames < 0) channel.fading.rampFrames = shortRamp ? ramp : 0;
-        if (!shortRamp) channel.fading.active = false;
+        if (channel.fading.rampFrames < 0) channel.fading.rampFrames = shortRamp ? ramp : quickRamp;
+        if (channel.fading.rampFrames == 0) channel.fading.active = false;
     }
 }
 
