@@ -81,7 +81,21 @@ TEST(PlayerSound, EffectsMatchLibopenmpt) {
     }
 }
 
-// Prints the figures for every module at hand; the bars above hold for the show's song and the effects.
+// Two files the original tracker saved: its square-root panning and its 5 ms ramp on new notes.
+TEST(PlayerSound, OriginalTrackerFilesMatchLibopenmpt) {
+    const auto files = ThirdPartyModules();
+    if (files.empty()) GTEST_SKIP() << "no third-party modules: install Debian's heroes-sound-tracks";
+    for (const std::string& path : files) {
+        const std::string name = path.substr(path.rfind('/') + 1);
+        if (name != "intro.xm" && name != "heroes01.xm") continue;
+        SCOPED_TRACE(name);
+        const SoundFigures figures = Compare(ReadBytes(path));
+        EXPECT_GE(figures.residualDb, 30.0);
+        EXPECT_LE(figures.worstLoudnessDb, 1.0);
+    }
+}
+
+// Prints the figures for every module at hand; the bars above hold for the modules they name.
 TEST(PlayerSound, FiguresPerModule) {
     std::vector<std::string> files = {MUZU_SONG_PATH, std::string(MUZU_FIXTURE_DIR) + "/fast.xm"};
     for (const std::string& path : ThirdPartyModules()) files.push_back(path);
