@@ -360,7 +360,7 @@ void EffectLaterTick(ChannelState& channel, SongState& song) {
     case 0x0:
         if (param) {
             // The original tracker counts ticks down, which starts its arpeggio on the last step.
-            const int step = song.module->fromOriginalTracker ? (song.speed - song.tick) % 3 : song.tick % 3;
+            const int step = (song.speed - song.tick) % 3;
             if (step) channel.outPeriod = PeriodUp(channel.period, step == 1 ? x : y, Linear(song));
         }
         break;
@@ -451,6 +451,9 @@ void StartRow(ChannelState& channel, const Cell& cell, SongState& song) {
     if (!delayed) PlayCell(channel, cell, song);
     EffectFirstTick(channel, song);
     channel.outPeriod = channel.period;
+    // A vibrato going on keeps its offset on the row's first tick, without moving on.
+    if (cell.effect == 0x4 || cell.effect == 0x6 || HighNibble(cell.volume) == 0xB)
+        channel.outPeriod += Waveform(channel.vibratoWave, channel.vibratoPosition) * channel.vibratoDepth / 32;
     if (!ChangesOutputVolume(cell.effect)) channel.outVolume = channel.volume;
 }
 

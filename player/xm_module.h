@@ -59,7 +59,7 @@ struct Module {
     std::string name, tracker;
     int channels = 0;
     bool linearPeriods = true;
-    bool fromOriginalTracker = false;  // saved by the original tracker: its arpeggio order and panning law
+    bool fromOriginalTracker = false;  // saved by the original tracker: its panning law and note ramp
     int speed = 6, bpm = 125;
     int restart = 0;
     std::vector<int> orders;  // pattern index per order; may name a pattern that is not stored

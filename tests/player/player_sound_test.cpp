@@ -74,6 +74,11 @@ TEST(PlayerSound, EffectsMatchLibopenmpt) {
         {"looping envelope", {{0, plain}}, {{{0, 64}, {10, 20}, {20, 64}}, -1, 0, 2}, 0, 0, 0, 0},
         {"auto-vibrato with sweep", {{0, plain}}, {}, 0, 40, 4, 10},
         {"panning", {{0, plain}, {2, {0, 0, 0, 0x8, 0x30}}, {4, {0, 0, 0xC4, 0, 0}}}, {}, 0, 0, 0, 0},
+        {"arpeggio", {{0, {xm::Note(4, 0), 1, 0, 0x0, 0x37}}, {1, {0, 0, 0, 0x0, 0x37}}}, {}, 0, 0, 0, 0},
+        {"vibrato across rows, with a volume slide",
+         {{0, {xm::Note(4, 0), 1, 0, 0x4, 0x48}}, {1, {0, 0, 0, 0x4, 0}}, {2, {0, 0, 0, 0x6, 0x02}}}, {}, 0, 0, 0, 0},
+        {"note delay and cut", {{0, {xm::Note(4, 0), 1, 0, 0xE, 0xD2}}, {1, {xm::Note(4, 3), 0, 0, 0xE, 0xC3}}}, {}, 0, 0, 0, 0},
+        {"sample offset", {{0, {xm::Note(4, 0), 1, 0, 0x9, 0x10}}}, {}, 0, 0, 0, 0},
     };
     for (const EffectCase& effect : cases) {
         SCOPED_TRACE(effect.name);
