@@ -165,6 +165,8 @@ void XmPlayer::SetVoiceTargets(int sampleRate, int tickFrames) {
                 voice.gainRight = voice.targetRight;
             }
         }
+        // Nothing to glide toward: the plain loop mixes faster.
+        if (voice.targetLeft == voice.gainLeft && voice.targetRight == voice.gainRight) voice.rampFrames = 0;
         voice.justStarted = false;
         channel.levelSet = false;
         if (channel.fading.rampFrames < 0) channel.fading.rampFrames = shortRamp ? ramp : quickRamp;
