@@ -13,11 +13,6 @@ extern HDC WindowDC;
 extern HGLRC GLContext;
 extern UINT_PTR FrameTimerId;
 
-// The music clock, written once per frame by DrawFrame.
-extern int SongOrder;
-extern int SongRow;
-extern float SongPosition;
-
 // The two meshes start-up builds and shutdown releases; nothing draws them.
 class Mesh;
 extern Mesh* CubeMesh;

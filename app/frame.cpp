@@ -4,11 +4,9 @@
 #include "app/app.h"
 #include "mesh/mesh.h"
 #include "music/music_module.h"
+#include "music/song_clock.h"
 #include "show/timeline.h"
 
-int SongOrder = 0;
-int SongRow = 0;
-float SongPosition = 0.0f;
 int ShowReady = 0;
 
 void PresentFrame(HDC dc) {
@@ -19,8 +17,7 @@ void PresentFrame(HDC dc) {
 void DrawFrame(HDC dc) {
     SongOrder = SndGetOrder(Song.handle);
     SongRow = SndGetRow(Song.handle);
-    // Formed in double and rounded to float once, so every comparison downstream sees the same value.
-    SongPosition = static_cast<float>(static_cast<double>(SongOrder) + static_cast<double>(SongRow) * 0.01);
+    SongPosition = SongPositionOf(SongOrder, SongRow);
     // A frame that comes more than a row late can miss the end's row; the sound library remembers it went by.
     const bool passedSongEnd = SndPassedSongEnd(Song.handle);
 
@@ -28,7 +25,7 @@ void DrawFrame(HDC dc) {
     glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
     if (ShowReady == 1) DrawShow();
 
-    if ((SongOrder == SongEnd.order && SongRow == SongEnd.row) || passedSongEnd) {
+    if (IsSongEnd(SongOrder, SongRow) || passedSongEnd) {
         ShutdownShow();
         std::exit(1);
     }

@@ -17,15 +17,23 @@ void PushScreenFrame() {
     glLoadIdentity();
 }
 
-void PopScreenFrame() {
+}  // namespace
+
+void PushIdentityMatrices() {
+    glMatrixMode(GL_PROJECTION);
+    glPushMatrix();
+    glLoadIdentity();
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    glLoadIdentity();
+}
+
+void PopMatrices() {
     glPopMatrix();
     glMatrixMode(GL_PROJECTION);
     glPopMatrix();
     glMatrixMode(GL_MODELVIEW);
-    glPopAttrib();
 }
-
-}  // namespace
 
 void DrawFullscreenQuad(float r, float g, float b, float a) {
     glPushAttrib(EveryAttributeGroup);
@@ -47,7 +55,8 @@ void DrawFullscreenQuad(float r, float g, float b, float a) {
     glVertex2f(1.0f, 0.0f);
     glEnd();
 
-    PopScreenFrame();
+    PopMatrices();
+    glPopAttrib();
 }
 
 void DrawSprite(int slot, float x, float y, float size, float alpha, float aspect) {
@@ -118,5 +127,6 @@ void DrawString(const char* text, float x, float y, float size) {
     }
     glEnd();
 
-    PopScreenFrame();
+    PopMatrices();
+    glPopAttrib();
 }

@@ -7,6 +7,11 @@
 // what the tint, the text and the intro save and restore around themselves.
 constexpr GLbitfield EveryAttributeGroup = 0xFFFFF;
 
+// Both matrices pushed and set to identity (the sprites' -1..1 frame, y up); PopMatrices restores both.
+void PushIdentityMatrices();
+// Pops both matrices pushed by PushIdentityMatrices or the screen frame; leaves the modelview matrix current.
+void PopMatrices();
+
 // Covers the viewport with one blended colour; saves and restores every attribute and both matrices.
 void DrawFullscreenQuad(float r, float g, float b, float a);
 

@@ -1,9 +1,10 @@
 // The two dancers: half a turn apart on an ellipse 5 units ahead of the eye, shaking from order 5.
 #include <cmath>
 
-#include "app/app.h"
+#include "music/song_clock.h"
 #include "render/tunnel.h"
-#include "show/scenes.h"
+#include "show/cues.h"
+#include "show/dancers.h"
 #include "show/show_state.h"
 
 namespace {

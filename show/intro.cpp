@@ -16,6 +16,6 @@ void DrawIntro() {
     glEnable(GL_TEXTURE_2D);
     const double alpha = std::clamp(std::sin(ShowElapsed), 0.0, 1.0);
     DrawSprite(7, 0.0f, 0.0f, 0.2f, static_cast<float>(alpha), 0.8f);
-    PopIdentityMatrices();
+    PopMatrices();
     glPopAttrib();
 }

@@ -1,7 +1,7 @@
-// The scene timeline: one frame of the show, with the clock, the scene choice and the shared beat test.
+// The scene timeline: one frame of the show, with the clock and the scene choice.
 #include "show/timeline.h"
 
-#include "app/app.h"
+#include "music/song_clock.h"
 #include "render/tunnel.h"
 #include "show/scenes.h"
 #include "show/show_state.h"
@@ -47,31 +47,4 @@ void DrawScene(Scene scene) {
         case Scene::Tunnel: DrawTunnelScene(); break;
         case Scene::Caption: DrawCaption(); break;
     }
-}
-
-bool IsBeat() {
-    const bool beatRow = SongRow % 4 == 0 || SongRow == 27 || SongRow == 30 || SongRow == 57 || SongRow == 59 ||
-                         SongRow == 62;
-    return beatRow && SongRow != LastBeatRow;
-}
-
-int NextRandom() {
-    RandomState = RandomState * 214013u + 2531011u;
-    return static_cast<int>((RandomState >> 16) & 0x7FFF);
-}
-
-void PushIdentityMatrices() {
-    glMatrixMode(GL_PROJECTION);
-    glPushMatrix();
-    glLoadIdentity();
-    glMatrixMode(GL_MODELVIEW);
-    glPushMatrix();
-    glLoadIdentity();
-}
-
-void PopIdentityMatrices() {
-    glPopMatrix();
-    glMatrixMode(GL_PROJECTION);
-    glPopMatrix();
-    glMatrixMode(GL_MODELVIEW);
 }

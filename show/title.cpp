@@ -1,7 +1,8 @@
 // The title scene: a white flash fading out, and three pictures that change on every beat with a white flash.
-#include "app/app.h"
+#include "music/song_clock.h"
 #include "render/camera.h"
 #include "render/screen.h"
+#include "show/cues.h"
 #include "show/scenes.h"
 #include "show/show_state.h"
 
@@ -27,5 +28,5 @@ void DrawTitle() {
         LastBeatRow = SongRow;
         DrawFullscreenQuad(1.0f, 1.0f, 1.0f, 1.0f);
     }
-    PopIdentityMatrices();
+    PopMatrices();
 }

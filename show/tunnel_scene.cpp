@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/app.h"
 #include "assets/asset_set.h"
+#include "music/song_clock.h"
 #include "render/camera.h"
 #include "render/screen.h"
 #include "render/tunnel.h"
+#include "show/cues.h"
+#include "show/dancers.h"
 #include "show/scenes.h"
 #include "show/show_state.h"
 

@@ -7,7 +7,8 @@
 #include <cstdio>
 
 #include "app/app.h"
-#include "show/scenes.h"
+#include "music/song_clock.h"
+#include "show/timeline.h"
 #include "tests/support/gl_context.h"
 
 namespace {
@@ -31,7 +32,7 @@ void DrawSceneFrames(benchmark::State& state, int order) {
     for (auto _ : state) {
         SongOrder = order;
         SongRow = row;
-        SongPosition = static_cast<float>(order + row * 0.01);
+        SongPosition = SongPositionOf(order, row);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         glColor4f(1, 1, 1, 1);
         AdvanceShowClock(ticks += 20);

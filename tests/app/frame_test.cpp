@@ -6,6 +6,7 @@
 
 #include "app/app.h"
 #include "music/music_module.h"
+#include "music/song_clock.h"
 #include "platform/offline/offline.h"
 #include "tests/app/shell_fixture.h"
 

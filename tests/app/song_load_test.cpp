@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include "app/app.h"
+#include "music/song_clock.h"
 #include "platform/offline/offline.h"
 
 namespace fs = std::filesystem;

@@ -13,6 +13,7 @@
 #include <libopenmpt/libopenmpt.hpp>
 
 #include "app/app.h"
+#include "music/song_clock.h"
 #include "platform/offline/offline.h"
 
 namespace {

@@ -52,7 +52,7 @@ protected:
         PushIdentityMatrices();
         glColor4f(1, 0, 0, 1);
         glRectf(-1, -1, 0, 1);
-        PopIdentityMatrices();
+        PopMatrices();
         glPopAttrib();
     }
 

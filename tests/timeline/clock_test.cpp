@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "render/camera.h"
-#include "show/scenes.h"
+#include "show/timeline.h"
 #include "show/show_state.h"
 #include "tests/timeline/timeline_fixture.h"
 

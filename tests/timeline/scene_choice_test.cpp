@@ -1,7 +1,7 @@
 // Which scene runs for a song position, at every boundary, with positions formed as the frame tick forms them.
 #include <gtest/gtest.h>
 
-#include "show/scenes.h"
+#include "show/timeline.h"
 
 namespace {
 

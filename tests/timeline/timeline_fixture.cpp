@@ -3,10 +3,10 @@
 
 #include <vector>
 
-#include "app/app.h"
+#include "music/song_clock.h"
 #include "assets/asset_set.h"
 #include "render/camera.h"
-#include "show/scenes.h"
+#include "show/timeline.h"
 #include "show/show_state.h"
 #include "tests/render/gl_state.h"
 
@@ -47,7 +47,7 @@ TimelineTest::~TimelineTest() { glFinish(); }
 void TimelineTest::RunFrame(int order, int row, std::uint32_t ticks) {
     SongOrder = order;
     SongRow = row;
-    SongPosition = static_cast<float>(static_cast<double>(order) + static_cast<double>(row) * 0.01);
+    SongPosition = SongPositionOf(order, row);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glColor4f(1, 1, 1, 1);
     AdvanceShowClock(ticks);

@@ -5,9 +5,10 @@
 #include <cmath>
 #include <vector>
 
-#include "app/app.h"
+#include "music/song_clock.h"
 #include "render/camera.h"
-#include "show/scenes.h"
+#include "show/cues.h"
+#include "show/dancers.h"
 #include "show/show_state.h"
 #include "tests/render/gl_feedback.h"
 #include "tests/render/gl_state.h"

@@ -18,6 +18,7 @@
 #include <libopenmpt/libopenmpt.hpp>
 
 #include "app/app.h"
+#include "music/song_clock.h"
 #include "mesh/mesh.h"
 #include "platform/offline/offline.h"
 #include "render/camera.h"
