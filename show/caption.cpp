@@ -6,12 +6,12 @@
 
 void DrawCaption() {
     // A fresh flash only when coming from the tunnel, whose fog distance FadeLevel held.
-    if (!FadeIsOverlay) {
-        FadeLevel = 1.0f;
-        FadeIsOverlay = true;
+    if (!Show.FadeIsOverlay) {
+        Show.FadeLevel = 1.0f;
+        Show.FadeIsOverlay = true;
     }
     ApplyCamera();
-    DrawFullscreenQuad(1.0f, 1.0f, 1.0f, FadeLevel);
-    FadeLevel = static_cast<float>(FadeLevel - FrameDelta);
+    DrawFullscreenQuad(1.0f, 1.0f, 1.0f, Show.FadeLevel);
+    Show.FadeLevel = static_cast<float>(Show.FadeLevel - Show.FrameDelta);
     DrawString("MUZU!", 0.25f, 0.5f, 2.0f);
 }

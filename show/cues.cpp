@@ -7,10 +7,10 @@
 bool IsBeat() {
     const bool beatRow = SongRow % 4 == 0 || SongRow == 27 || SongRow == 30 || SongRow == 57 || SongRow == 59 ||
                          SongRow == 62;
-    return beatRow && SongRow != LastBeatRow;
+    return beatRow && SongRow != Show.LastBeatRow;
 }
 
 int NextRandom() {
-    RandomState = RandomState * 214013u + 2531011u;
-    return static_cast<int>((RandomState >> 16) & 0x7FFF);
+    Show.RandomState = Show.RandomState * 214013u + 2531011u;
+    return static_cast<int>((Show.RandomState >> 16) & 0x7FFF);
 }

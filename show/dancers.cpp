@@ -17,7 +17,7 @@ double JitterOffset() { return (NextRandom() % 100) * 0.01; }
 }  // namespace
 
 void DrawDancers(float camZ) {
-    const double now = ShowNow;
+    const double now = Show.ShowNow;
     float ax = static_cast<float>(2.5 * std::cos(now));
     float az = static_cast<float>(camZ - 5.0 + 2.0 * std::sin(now));
     float bx = static_cast<float>(2.5 * std::cos(now + HalfTurn));
@@ -34,8 +34,8 @@ void DrawDancers(float camZ) {
 void DrawDancerPair(float ax, float az, float bx, float bz) {
     // The farther one (smaller z) first, so the nearer one blends over it instead of being cut by its
     // transparent texels; at equal z, B first.
-    const int slotA = DancerFrame;
-    const int slotB = DancerFrame + 2;
+    const int slotA = Show.DancerFrame;
+    const int slotB = Show.DancerFrame + 2;
     if (az < bz) {
         DrawBillboard(slotA, ax, 0.0f, az, 3.0f);
         DrawBillboard(slotB, bx, 0.0f, bz, 3.0f);

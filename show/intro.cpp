@@ -14,7 +14,7 @@ void DrawIntro() {
     glDisable(GL_DEPTH_TEST);
     PushIdentityMatrices();
     glEnable(GL_TEXTURE_2D);
-    const double alpha = std::clamp(std::sin(ShowElapsed), 0.0, 1.0);
+    const double alpha = std::clamp(std::sin(Show.ShowElapsed), 0.0, 1.0);
     DrawSprite(7, 0.0f, 0.0f, 0.2f, static_cast<float>(alpha), 0.8f);
     PopMatrices();
     glPopAttrib();

@@ -12,24 +12,24 @@ void DrawShow() {
 }
 
 void AdvanceShowClock(DWORD ticks) {
-    if (!ShowClockStarted) {
-        ShowStartTicks = ticks;
-        LastFrameTicks = ticks;
-        ShowTicks = ticks;
-        ShowClockStarted = true;
+    if (!Show.ShowClockStarted) {
+        Show.ShowStartTicks = ticks;
+        Show.LastFrameTicks = ticks;
+        Show.ShowTicks = ticks;
+        Show.ShowClockStarted = true;
     }
     // Differences of the 32-bit counts, so the frame after the count wraps still sees its real delta, and
     // the tunnel's time goes on from where it was instead of jumping back by 2^32 ms.
-    const DWORD sinceLastFrame = ticks - LastFrameTicks;
-    ShowTicks += sinceLastFrame;
-    ShowNow = ShowTicks * 0.001;
-    FrameDelta = sinceLastFrame * 0.001;
-    ShowElapsed = static_cast<DWORD>(ticks - ShowStartTicks) * 0.001;
-    LastFrameTicks = ticks;
+    const DWORD sinceLastFrame = ticks - Show.LastFrameTicks;
+    Show.ShowTicks += sinceLastFrame;
+    Show.ShowNow = Show.ShowTicks * 0.001;
+    Show.FrameDelta = sinceLastFrame * 0.001;
+    Show.ShowElapsed = static_cast<DWORD>(ticks - Show.ShowStartTicks) * 0.001;
+    Show.LastFrameTicks = ticks;
 
-    if (TunnelStatePending || FrameDelta > 1.0) {
+    if (Show.TunnelStatePending || Show.FrameDelta > 1.0) {
         SetTunnelState();
-        TunnelStatePending = false;
+        Show.TunnelStatePending = false;
     }
 }
 

@@ -9,23 +9,23 @@
 void DrawTitle() {
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
     ApplyCamera();
-    DrawFullscreenQuad(1.0f, 1.0f, 1.0f, FadeLevel);
-    FadeLevel = static_cast<float>(FadeLevel - FrameDelta);  // no lower bound: GL clamps the alpha
+    DrawFullscreenQuad(1.0f, 1.0f, 1.0f, Show.FadeLevel);
+    Show.FadeLevel = static_cast<float>(Show.FadeLevel - Show.FrameDelta);  // no lower bound: GL clamps the alpha
 
     // No attributes saved: the pictures lie at z = 0 facing front, so fog and culling leave them alone.
     PushIdentityMatrices();
     glEnable(GL_TEXTURE_2D);
-    if (TopSpriteOn) DrawSprite(5, 0.0f, 0.65f, 0.3f, 1.0f, 2.5f);
-    if (CentreSpriteOn) DrawSprite(6, 0.0f, 0.0f, 0.2f, 1.0f, 2.5f);
-    if (BottomSpriteOn) DrawSprite(4, 0.0f, -0.9f, 0.05f, 1.0f, 6.5f);
+    if (Show.TopSpriteOn) DrawSprite(5, 0.0f, 0.65f, 0.3f, 1.0f, 2.5f);
+    if (Show.CentreSpriteOn) DrawSprite(6, 0.0f, 0.0f, 0.2f, 1.0f, 2.5f);
+    if (Show.BottomSpriteOn) DrawSprite(4, 0.0f, -0.9f, 0.05f, 1.0f, 6.5f);
 
     if (IsBeat()) {
         // All three from the values before the beat: each beat changes one picture, repeating every six.
-        const int top = TopSpriteOn, centre = CentreSpriteOn, bottom = BottomSpriteOn;
-        TopSpriteOn = !bottom;
-        CentreSpriteOn = !top;
-        BottomSpriteOn = !centre;
-        LastBeatRow = SongRow;
+        const int top = Show.TopSpriteOn, centre = Show.CentreSpriteOn, bottom = Show.BottomSpriteOn;
+        Show.TopSpriteOn = !bottom;
+        Show.CentreSpriteOn = !top;
+        Show.BottomSpriteOn = !centre;
+        Show.LastBeatRow = SongRow;
         DrawFullscreenQuad(1.0f, 1.0f, 1.0f, 1.0f);
     }
     PopMatrices();

@@ -48,32 +48,32 @@ bool TenthsDigitIsOdd(double seconds) {
 }  // namespace
 
 void DrawTunnelScene() {
-    if (FadeIsOverlay) {
-        FadeLevel = 0.0f;
-        FadeIsOverlay = false;
+    if (Show.FadeIsOverlay) {
+        Show.FadeLevel = 0.0f;
+        Show.FadeIsOverlay = false;
     }
-    if (FadeLevel < 80.0f) FadeLevel = static_cast<float>(FadeLevel + 40.0 * FrameDelta);
+    if (Show.FadeLevel < 80.0f) Show.FadeLevel = static_cast<float>(Show.FadeLevel + 40.0 * Show.FrameDelta);
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
     glEnable(GL_BLEND);
     glFogf(GL_FOG_START, 0.0f);
-    glFogf(GL_FOG_END, std::max(FadeLevel, MinimumFogEnd));
+    glFogf(GL_FOG_END, std::max(Show.FadeLevel, MinimumFogEnd));
 
-    const float camZ = static_cast<float>(-std::fmod(TunnelSpeed * ShowNow, PhaseModulus));
+    const float camZ = static_cast<float>(-std::fmod(TunnelSpeed * Show.ShowNow, PhaseModulus));
     Camera.eye.z = camZ;
     ApplyCamera();
     glShadeModel(GL_SMOOTH);
     glBindTexture(GL_TEXTURE_2D, TunnelTexture);
 
     glPushMatrix();
-    glRotatef(static_cast<float>(std::fmod(ShowNow * 10.0, PhaseModulus)), 0.0f, 0.0f, 1.0f);
+    glRotatef(static_cast<float>(std::fmod(Show.ShowNow * 10.0, PhaseModulus)), 0.0f, 0.0f, 1.0f);
     DrawRings(camZ);
     glPopMatrix();
 
     DrawDancers(camZ);
 
     if (IsBeat()) {
-        LastBeatRow = SongRow;
-        DancerFrame = !DancerFrame;
+        Show.LastBeatRow = SongRow;
+        Show.DancerFrame = !Show.DancerFrame;
     }
-    if (SongOrder >= 5 && TenthsDigitIsOdd(ShowNow)) DrawFullscreenQuad(1.0f, 1.0f, 1.0f, 1.0f);
+    if (SongOrder >= 5 && TenthsDigitIsOdd(Show.ShowNow)) DrawFullscreenQuad(1.0f, 1.0f, 1.0f, 1.0f);
 }

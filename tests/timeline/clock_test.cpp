@@ -27,15 +27,15 @@ TEST_F(ClockTest, FirstFrameStartsTheClockAndSetsTheBaseState) {
     Disturb();
     AdvanceShowClock(123456);
     EXPECT_TRUE(WasReset());
-    EXPECT_FALSE(TunnelStatePending);
-    EXPECT_EQ(FrameDelta, 0.0);
-    EXPECT_EQ(ShowElapsed, 0.0);
-    EXPECT_DOUBLE_EQ(ShowNow, 123.456);
+    EXPECT_FALSE(Show.TunnelStatePending);
+    EXPECT_EQ(Show.FrameDelta, 0.0);
+    EXPECT_EQ(Show.ShowElapsed, 0.0);
+    EXPECT_DOUBLE_EQ(Show.ShowNow, 123.456);
 
     AdvanceShowClock(123476);
-    EXPECT_DOUBLE_EQ(FrameDelta, 0.02);
-    EXPECT_DOUBLE_EQ(ShowElapsed, 0.02);
-    EXPECT_DOUBLE_EQ(ShowNow, 123.476);
+    EXPECT_DOUBLE_EQ(Show.FrameDelta, 0.02);
+    EXPECT_DOUBLE_EQ(Show.ShowElapsed, 0.02);
+    EXPECT_DOUBLE_EQ(Show.ShowNow, 123.476);
 }
 
 TEST_F(ClockTest, OnlyAGapOfMoreThanOneSecondResetsTheBaseState) {
@@ -43,7 +43,7 @@ TEST_F(ClockTest, OnlyAGapOfMoreThanOneSecondResetsTheBaseState) {
     AdvanceShowClock(start);
     Disturb();
     AdvanceShowClock(start + 1000);
-    EXPECT_EQ(FrameDelta, 1.0);
+    EXPECT_EQ(Show.FrameDelta, 1.0);
     EXPECT_FALSE(WasReset());
     AdvanceShowClock(start + 2001);
     EXPECT_TRUE(WasReset());
@@ -56,15 +56,15 @@ TEST_F(ClockTest, DeltasAndElapsedTimeStayRightWhereTheTickCountWraps) {
     const std::uint32_t start = 0xFFFFFFFFu - 1999u;  // two seconds before the wrap
     AdvanceShowClock(start);
     Disturb();
-    const double startNow = ShowNow;
+    const double startNow = Show.ShowNow;
     std::uint32_t ticks = start;
     for (int frame = 1; frame <= 200; ++frame) {
         ticks += 20;  // wraps on frame 100
         AdvanceShowClock(ticks);
-        ASSERT_NEAR(FrameDelta, 0.02, 1e-12) << "frame " << frame;
-        ASSERT_NEAR(ShowElapsed, frame * 0.02, 1e-9) << "frame " << frame;
+        ASSERT_NEAR(Show.FrameDelta, 0.02, 1e-12) << "frame " << frame;
+        ASSERT_NEAR(Show.ShowElapsed, frame * 0.02, 1e-9) << "frame " << frame;
         // The tunnel runs on this one: it goes on across the wrap instead of jumping back.
-        ASSERT_NEAR(ShowNow - startNow, frame * 0.02, 1e-6) << "frame " << frame;
+        ASSERT_NEAR(Show.ShowNow - startNow, frame * 0.02, 1e-6) << "frame " << frame;
     }
     EXPECT_FALSE(WasReset());
 }

@@ -20,51 +20,51 @@ protected:
 TEST_F(FadeTest, TitleFlashFadesOutAndGoesOnBelowZero) {
     RunFrame(1, 1, ticks);  // the first frame: a frame delta of 0
     EXPECT_EQ(BackgroundLevel(), 255);
-    EXPECT_FLOAT_EQ(FadeLevel, 1.0f);
+    EXPECT_FLOAT_EQ(Show.FadeLevel, 1.0f);
     Frame(1, 1, 500);
     EXPECT_EQ(BackgroundLevel(), 255);  // drawn at 1.0, then lowered
-    EXPECT_FLOAT_EQ(FadeLevel, 0.5f);
+    EXPECT_FLOAT_EQ(Show.FadeLevel, 0.5f);
     Frame(1, 2, 250);
     EXPECT_NEAR(BackgroundLevel(), 128, 2);
-    EXPECT_FLOAT_EQ(FadeLevel, 0.25f);
+    EXPECT_FLOAT_EQ(Show.FadeLevel, 0.25f);
     Frame(1, 3, 1000);
     Frame(1, 5, 1000);
-    EXPECT_FLOAT_EQ(FadeLevel, -1.75f);
+    EXPECT_FLOAT_EQ(Show.FadeLevel, -1.75f);
     EXPECT_EQ(BackgroundLevel(), 0);  // below zero: pictures on black
-    EXPECT_TRUE(FadeIsOverlay);
+    EXPECT_TRUE(Show.FadeIsOverlay);
 }
 
 TEST_F(FadeTest, TunnelFogFadesInAndSettlesJustAbove80) {
     Frame(1, 1);
     Frame(3, 0);
-    EXPECT_FALSE(FadeIsOverlay);
-    EXPECT_FLOAT_EQ(FadeLevel, 0.8f);  // set to 0, then 40 per second
+    EXPECT_FALSE(Show.FadeIsOverlay);
+    EXPECT_FLOAT_EQ(Show.FadeLevel, 0.8f);  // set to 0, then 40 per second
     GLfloat fogEnd = 0;
     glGetFloatv(GL_FOG_END, &fogEnd);
     EXPECT_FLOAT_EQ(fogEnd, 0.8f);
 
-    FadeLevel = 79.9f;
+    Show.FadeLevel = 79.9f;
     Frame(3, 1);
-    EXPECT_NEAR(FadeLevel, 80.7f, 1e-4f);
+    EXPECT_NEAR(Show.FadeLevel, 80.7f, 1e-4f);
     Frame(3, 2);
     Frame(3, 3);
-    EXPECT_NEAR(FadeLevel, 80.7f, 1e-4f);
+    EXPECT_NEAR(Show.FadeLevel, 80.7f, 1e-4f);
 }
 
 TEST_F(FadeTest, TunnelFrameWithNoTimePassedIsAllBlack) {
     RunFrame(3, 1, ticks);  // the first frame: FadeLevel 0
-    EXPECT_EQ(FadeLevel, 0.0f);
+    EXPECT_EQ(Show.FadeLevel, 0.0f);
     EXPECT_EQ(CountPixels(gl, Black), gl.Width() * gl.Height());
 }
 
 TEST_F(FadeTest, CaptionAfterTheTunnelFlashesAfresh) {
     Frame(6, 99);  // the first frame: the fog distance is 0
     Frame(7, 0);
-    EXPECT_TRUE(FadeIsOverlay);
-    EXPECT_FLOAT_EQ(FadeLevel, 0.98f);
+    EXPECT_TRUE(Show.FadeIsOverlay);
+    EXPECT_FLOAT_EQ(Show.FadeLevel, 0.98f);
     EXPECT_EQ(BackgroundLevel(), 255);
     Frame(7, 1, 480);
-    EXPECT_FLOAT_EQ(FadeLevel, 0.5f);
+    EXPECT_FLOAT_EQ(Show.FadeLevel, 0.5f);
     EXPECT_NEAR(BackgroundLevel(), 250, 2);  // drawn at 0.98
 }
 
@@ -73,7 +73,7 @@ TEST_F(FadeTest, CaptionWithoutATunnelFrameGoesOnFromTheTitlesLevel) {
     Frame(2, 99, 2000);
     Frame(2, 99, 1000);  // 1, then -1, then -2
     Frame(7, 0);
-    EXPECT_TRUE(FadeIsOverlay);
-    EXPECT_NEAR(FadeLevel, -2.02f, 1e-5f);
+    EXPECT_TRUE(Show.FadeIsOverlay);
+    EXPECT_NEAR(Show.FadeLevel, -2.02f, 1e-5f);
     EXPECT_EQ(BackgroundLevel(), 0);  // no fresh flash
 }

@@ -26,20 +26,7 @@ TimelineTest::TimelineTest() {
     Camera.target = Vector3(0, 0, 0);
     Camera.fieldOfView = 100.0f;
     Camera.relativeTarget = false;
-
-    ShowClockStarted = false;
-    ShowStartTicks = LastFrameTicks = 0;
-    ShowTicks = 0;
-    ShowNow = FrameDelta = ShowElapsed = 0.0;
-    TunnelStatePending = true;
-    FadeLevel = 1.0f;
-    FadeIsOverlay = true;
-    TopSpriteOn = 1;
-    CentreSpriteOn = 0;
-    BottomSpriteOn = 1;
-    DancerFrame = 1;
-    LastBeatRow = 0;
-    RandomState = 1;
+    ResetShowState();
 }
 
 TimelineTest::~TimelineTest() { glFinish(); }

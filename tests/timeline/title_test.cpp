@@ -28,7 +28,7 @@ protected:
 }  // namespace
 
 TEST_F(TitleTest, BeatsFallOnQualifyingRowsOncePerRow) {
-    FadeLevel = -1.0f;  // the opening flash long gone: the pictures stand on black
+    Show.FadeLevel = -1.0f;  // the opening flash long gone: the pictures stand on black
     const struct {
         int order, row;
         bool beat;
@@ -51,7 +51,7 @@ TEST_F(TitleTest, BeatsFallOnQualifyingRowsOncePerRow) {
 }
 
 TEST_F(TitleTest, EachBeatChangesOnePictureAndThePatternRepeatsAfterSix) {
-    FadeLevel = -1.0f;
+    Show.FadeLevel = -1.0f;
     const bool pattern[7][3] = {
         {true, false, true},  {false, false, true}, {false, true, true}, {false, true, false},
         {true, true, false},  {true, false, false}, {true, false, true},

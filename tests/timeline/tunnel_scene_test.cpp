@@ -82,7 +82,7 @@ TEST_F(TunnelSceneTest, StrobeWhitensFramesWithAnOddTenthsDigitFromOrderFive) {
 }
 
 TEST_F(TunnelSceneTest, DancersJitterFromOrderFiveWithTheShowsGenerator) {
-    ShowNow = 1.0;
+    Show.ShowNow = 1.0;
     SetScaledIdentity();
     const double ax = 2.5 * std::cos(1.0), az = -5 + 2 * std::sin(1.0);
     const double bx = 2.5 * std::cos(1.0 + 3.1415), bz = -5 + 2 * std::sin(1.0 + 3.1415);
@@ -95,7 +95,7 @@ TEST_F(TunnelSceneTest, DancersJitterFromOrderFiveWithTheShowsGenerator) {
     EXPECT_NEAR(WorldZ(quads[0]), bz, 1e-3);
     EXPECT_NEAR(WorldX(quads[1]), ax, 1e-3);
     EXPECT_NEAR(WorldZ(quads[1]), az, 1e-3);
-    EXPECT_EQ(RandomState, 1u);
+    EXPECT_EQ(Show.RandomState, 1u);
 
     // The generator's first four numbers from state 1 are 41, 18467, 6334 and 26500: offsets 0.41 and 0.67
     // to the x of A and B, then 0.34 and 0 to their z.
@@ -127,12 +127,12 @@ TEST_F(TunnelSceneTest, FartherDancerFirstAndBFirstAtEqualDepth) {
 
 TEST_F(TunnelSceneTest, BeatsFlipTheDancersFrame) {
     RunFrame(3, 3, 200000);
-    EXPECT_EQ(DancerFrame, 1);
+    EXPECT_EQ(Show.DancerFrame, 1);
     RunFrame(3, 4, 200020);
-    EXPECT_EQ(DancerFrame, 0);
-    EXPECT_EQ(LastBeatRow, 4);
+    EXPECT_EQ(Show.DancerFrame, 0);
+    EXPECT_EQ(Show.LastBeatRow, 4);
     RunFrame(3, 4, 200040);
-    EXPECT_EQ(DancerFrame, 0);
+    EXPECT_EQ(Show.DancerFrame, 0);
 }
 
 TEST_F(TunnelSceneTest, SmallUptimesGetThePlainFormulas) {

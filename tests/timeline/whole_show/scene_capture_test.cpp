@@ -112,7 +112,7 @@ struct SceneChecker {
         previousWasTunnel = scene == 2;
         previousTickCount = frame.tickCount;
         previousCamZ = Camera.eye.z;
-        previousRandomState = RandomState;
+        previousRandomState = Show.RandomState;
         previousPixels.assign(frame.pixels, frame.pixels + static_cast<std::size_t>(frame.width) * frame.height * 4);
     }
 
@@ -149,9 +149,9 @@ struct SceneChecker {
             const double white = WhiteFraction(frame, WholeFrame(frame));
             if (strobe) Expect(white == 1.0, "strobe white", frame, Value(white));
             else Expect(white < 0.5, "strobe off", frame, Value(white));
-            Expect(RandomState != previousRandomState, "jitter", frame);
+            Expect(Show.RandomState != previousRandomState, "jitter", frame);
         } else {
-            Expect(RandomState == previousRandomState, "no jitter before order 5", frame);
+            Expect(Show.RandomState == previousRandomState, "no jitter before order 5", frame);
         }
         // Continuous motion: 10 units per second along -z, so 0.2 per frame (the rings repeat every 20).
         if (previousWasTunnel) {
