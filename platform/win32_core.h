@@ -1,11 +1,12 @@
 // What both backends share of the Win32 subset: window records, classes, the message loop, display modes.
-// Each backend supplies the few native hooks declared at the bottom.
+// Each backend supplies the native hooks of platform/backend.h.
 #pragma once
 
 #include <cstdint>
 #include <optional>
 #include <string>
 
+#include "platform/backend.h"
 #include "platform/message_queue.h"
 #include "platform/platform.h"
 
@@ -46,16 +47,3 @@ LRESULT SendToWindow(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
 // Records a new client size and posts WM_SIZE for it (backends call this on native resizes).
 void PostClientSize(HWND window, int width, int height);
-
-// Native hooks, one set per backend.
-namespace backend {
-std::uint64_t ClockMs();                                     // the clock that timers run on
-void PollEvents(MessageQueue& queue);                        // native events into the queue, never waits
-void WaitForEvents(std::optional<std::uint64_t> untilMs);    // until an event may have come, or the time
-void OpenWindow(HWND window);                                // creates the native window, not yet shown
-void ShowNativeWindow(HWND window);                          // may change the client size it records
-void CloseWindow(HWND window);
-DisplayMode DesktopMode();
-void DisplayModeChanged();                                   // the virtual mode went on or off
-void SetCursorVisible(bool visible);
-}  // namespace backend

@@ -1,29 +1,19 @@
-// The sound library's calls over the shared module player, rendered in step with the virtual clock.
-#include <memory>
-#include <string>
+// The offline backend's sound output hooks: the shared module player rendered in step with the virtual clock.
 #include <vector>
 
+#include "platform/backend.h"
 #include "platform/module_player.h"
 #include "platform/offline/state.h"
-#include "platform/platform.h"
-
-struct SndModuleRecord {
-    std::unique_ptr<ModulePlayer> player;
-    std::uint64_t endEntriesRead = 0;  // what SndPassedSongEnd last reported on
-};
+#include "platform/sound.h"
 
 namespace {
 
-// Why the last SndLoadModule failed.
-std::string LoadError;
-
 struct Output {
     bool open = false;
-    SndModule playing = nullptr;
+    ModulePlayer* playing = nullptr;
     std::uint64_t playedMs = 0;         // virtual time since the output opened
     std::uint64_t renderedFrames = 0;   // sound frames rendered since then
     std::vector<std::int16_t> pending;  // rendered, not yet handed out with a frame
-    std::size_t modulesHeld = 0;
 };
 
 Output& TheOutput() {
@@ -45,14 +35,14 @@ void AdvanceSound(std::uint64_t elapsedMs) {
     const std::size_t start = output.pending.size();
     output.pending.resize(start + 2 * frames, 0);
     // Without a playing module the output plays silence, so sound and frames stay in step.
-    if (output.playing) output.playing->player->Render(SampleRate, output.pending.data() + start, frames);
+    if (output.playing) output.playing->Render(SampleRate, output.pending.data() + start, frames);
 }
 
-std::size_t ModulesHeld() { return TheOutput().modulesHeld; }
+std::size_t ModulesHeld() { return SoundModulesHeld(); }
 
 bool SongRepeated() {
     const Output& output = TheOutput();
-    return output.playing && output.playing->player->Repeated();
+    return output.playing && output.playing->Repeated();
 }
 
 void HandOutSound() {
@@ -64,7 +54,7 @@ void HandOutSound() {
 
 }  // namespace offline
 
-bool SndInit(int, int, int) {
+bool backend::OpenSoundOutput() {
     Output& output = TheOutput();
     output.open = true;
     output.playedMs = 0;
@@ -73,7 +63,7 @@ bool SndInit(int, int, int) {
     return true;
 }
 
-void SndClose() {
+void backend::CloseSoundOutput() {
     // Output stops at once: sound rendered for a frame that is never presented is never heard.
     Output& output = TheOutput();
     offline::NoteEvent("sound closed");
@@ -82,44 +72,24 @@ void SndClose() {
     output.pending.clear();
 }
 
-SndModule SndLoadModule(const char* fileName) {
-    LoadError.clear();
-    if (!fileName) {
-        LoadError = "no file name was given";
-        return nullptr;
-    }
-    auto player = ModulePlayer::Load(HostPath(fileName), &LoadError);
-    if (!player) return nullptr;
-    ++TheOutput().modulesHeld;
-    return new SndModuleRecord{std::move(player)};
-}
-
-const char* SndGetLoadError() { return LoadError.c_str(); }
-
-bool SndPlayModule(SndModule module) {
+bool backend::PlayOnOutput(ModulePlayer* player) {
     Output& output = TheOutput();
-    if (!module || !output.open) return false;
-    output.playing = module;
+    if (!output.open) return false;
+    output.playing = player;
     return true;
 }
 
-void SndFreeModule(SndModule module) {
-    if (!module) return;
+void backend::ForgetPlayer(ModulePlayer* player) {
     Output& output = TheOutput();
-    if (output.playing == module) output.playing = nullptr;
-    --output.modulesHeld;
-    delete module;
+    if (output.playing == player) output.playing = nullptr;
 }
 
-int SndGetOrder(SndModule module) { return module ? module->player->Order() : 0; }
+// What has been rendered is what is heard: sound and frames advance together.
+std::optional<SndPosition> backend::HeardPosition(const ModulePlayer* player) {
+    return SndPosition{player->Order(), player->Row()};
+}
 
-int SndGetRow(SndModule module) { return module ? module->player->Row() : 0; }
-
-bool SndPassedSongEnd(SndModule module) {
-    // What has been rendered is what is heard: sound and frames advance together.
-    if (!module || TheOutput().playing != module) return false;
-    const std::uint64_t heard = module->player->EndEntries();
-    if (heard == module->endEntriesRead) return false;
-    module->endEntriesRead = heard;
-    return true;
+std::optional<std::uint64_t> backend::HeardEndEntries(const ModulePlayer* player) {
+    if (TheOutput().playing != player) return std::nullopt;
+    return player->EndEntries();
 }

@@ -1,0 +1,54 @@
+// The backend contract: everything a backend supplies for the show to run on it, and what each piece must do.
+// A new backend is one state record of its own plus the definitions listed here; the shared core
+// (win32_core.cpp, message_queue.cpp, sound.cpp) implements the rest of platform.h over them.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+#include "platform/platform.h"
+
+class MessageQueue;
+class ModulePlayer;
+struct DisplayMode;
+
+// ---- Calls of platform.h that each backend defines itself ------------------------------------------------
+//   GetTickCount       milliseconds since the system started, wrapping at 2^32; the show's only clock.
+//   MessageBoxA        shows the box modally and returns IDOK, IDYES or IDNO; MB_TYPEMASK picks the buttons.
+//   ChoosePixelFormat  a format for an RGBA window that supports OpenGL (double-buffered, with depth), else 0.
+//   SetPixelFormat     sets the window DC's format once; FALSE for a format it did not offer.
+//   wglCreateContext   a context for a DC whose format is set, not yet current; nullptr on failure.
+//   wglMakeCurrent     makes the context current on the DC's window; a null context releases the current one.
+//   wglDeleteContext   frees the context, releasing it first when it is current; FALSE for a null one.
+//   SwapBuffers        presents the current context's frame on the DC's window.
+//   HostPath           the host's path for a path as the show spells it (backslashes, relative to its folder).
+//   main               the process's entry: sets the backend up and calls WinMain.
+// The GL 1.1 and GLU calls come from the GL library the backend links; a current context must exist before any.
+
+namespace backend {
+
+// ---- Window system hooks (win32_core.cpp) ----------------------------------------------------------------
+std::uint64_t ClockMs();                                   // the clock that timers run on
+void PollEvents(MessageQueue& queue);                      // native events into the queue, never waits
+void WaitForEvents(std::optional<std::uint64_t> untilMs);  // until an event may have come, or the time
+void OpenWindow(HWND window);                              // creates the native window, not yet shown
+void ShowNativeWindow(HWND window);                        // may change the client size it records
+void CloseWindow(HWND window);
+DisplayMode DesktopMode();
+void DisplayModeChanged();                                 // the virtual mode went on or off
+void SetCursorVisible(bool visible);
+
+// ---- Sound output hooks (sound.cpp) ----------------------------------------------------------------------
+// The shared sound calls keep the module records, the empty-handle rule and what a module reports after it
+// stops; a backend only moves rendered sound to where it is heard. A player passed in stays valid until
+// ForgetPlayer is called for it.
+bool OpenSoundOutput();                                    // SndInit: starts the output, silent until a play
+void CloseSoundOutput();                                   // SndClose: stops at once; safe when not open
+bool PlayOnOutput(ModulePlayer* player);                   // plays from the player's position; false when closed
+void ForgetPlayer(ModulePlayer* player);                   // the player is about to be freed: stop using it
+std::optional<SndPosition> HeardPosition(const ModulePlayer* player);  // order and row heard now; none when the
+                                                                         // backend cannot say (not playing)
+std::optional<std::uint64_t> HeardEndEntries(const ModulePlayer* player);  // the player's entries into SongEnd
+                                                                           // heard so far; none when not playing
+
+}  // namespace backend
