@@ -15,14 +15,9 @@ struct DisplayMode;
 // ---- Calls of platform.h that each backend defines itself ------------------------------------------------
 //   GetTickCount       milliseconds since the system started, wrapping at 2^32; the show's only clock.
 //   MessageBoxA        shows the box modally and returns IDOK, IDYES or IDNO; MB_TYPEMASK picks the buttons.
-//   ChoosePixelFormat  a format for an RGBA window that supports OpenGL (double-buffered, with depth), else 0.
-//   SetPixelFormat     sets the window DC's format once; FALSE for a format it did not offer.
-//   wglCreateContext   a context for a DC whose format is set, not yet current; nullptr on failure.
-//   wglMakeCurrent     makes the context current on the DC's window; a null context releases the current one.
-//   wglDeleteContext   frees the context, releasing it first when it is current; FALSE for a null one.
-//   SwapBuffers        presents the current context's frame on the DC's window.
 //   HostPath           the host's path for a path as the show spells it (backslashes, relative to its folder).
 //   main               the process's entry: sets the backend up and calls WinMain.
+// And the record behind HGLRC, struct HGLRC__, holding the backend's native context.
 // The GL 1.1 and GLU calls come from the GL library the backend links; a current context must exist before any.
 
 namespace backend {
@@ -37,6 +32,17 @@ void CloseWindow(HWND window);
 DisplayMode DesktopMode();
 void DisplayModeChanged();                                 // the virtual mode went on or off
 void SetCursorVisible(bool visible);
+
+// ---- GL context hooks (wgl.cpp) ----------------------------------------------------------------------------
+// The shared WGL calls keep the one pixel format, its set-once rule and which context is current; a backend
+// only makes and presents native contexts. Null DCs and contexts never reach these hooks.
+bool CanChoosePixelFormat(HDC dc, const PIXELFORMATDESCRIPTOR& request);  // the one format fits the request
+bool CanSetPixelFormat(HDC dc);                        // the DC's window can take the one format
+HGLRC CreateContext(HDC dc);                           // a context for dc's window (format set), not current
+bool MakeContextCurrent(HDC dc, HGLRC context);        // current on dc's window; false leaves the old one
+void ReleaseCurrentContext();                          // no context current any more
+void DeleteContext(HGLRC context, bool current);       // frees it; when current, none is current afterwards
+BOOL Present(HDC dc, HGLRC current);                   // SwapBuffers; current may be null
 
 // ---- Sound output hooks (sound.cpp) ----------------------------------------------------------------------
 // The shared sound calls keep the module records, the empty-handle rule and what a module reports after it

@@ -1,4 +1,4 @@
-// Pixel formats, WGL contexts and buffer swaps over SDL's GL windows and contexts.
+// The live backend's GL context hooks over SDL's GL windows and contexts, and its GL attributes.
 #include <cstdio>
 
 #include "platform/live/frame_log.h"
@@ -11,15 +11,6 @@ struct HGLRC__ {
     live::VirtualScreen screen;  // used in the virtual display mode only
 };
 
-namespace {
-
-// The one format there is: double-buffered RGBA with a depth buffer, for drawing GL into a window.
-constexpr int kOnlyFormat = 1;
-
-HGLRC CurrentContext = nullptr;
-
-}  // namespace
-
 void live::ChooseGLAttributes() {
     // A compatibility context: the show draws in OpenGL 1.1's immediate mode.
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
@@ -31,23 +22,15 @@ void live::ChooseGLAttributes() {
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
 }
 
-int ChoosePixelFormat(HDC dc, const PIXELFORMATDESCRIPTOR* request) {
-    if (!dc || !dc->window || !request) return 0;
-    if (request->iPixelType != PFD_TYPE_RGBA || !(request->dwFlags & PFD_SUPPORT_OPENGL)) return 0;
-    return kOnlyFormat;
+bool backend::CanChoosePixelFormat(HDC dc, const PIXELFORMATDESCRIPTOR& request) {
+    return dc->window && request.iPixelType == PFD_TYPE_RGBA && (request.dwFlags & PFD_SUPPORT_OPENGL);
 }
 
-BOOL SetPixelFormat(HDC dc, int format, const PIXELFORMATDESCRIPTOR*) {
-    if (!dc || !live::NativeOf(dc->window) || format != kOnlyFormat) return FALSE;
-    // A window's pixel format is set once.
-    if (dc->pixelFormat != 0 && dc->pixelFormat != format) return FALSE;
-    dc->pixelFormat = format;
-    return TRUE;
-}
+bool backend::CanSetPixelFormat(HDC dc) { return live::NativeOf(dc->window) != nullptr; }
 
-HGLRC wglCreateContext(HDC dc) {
-    live::NativeWindow* native = dc ? live::NativeOf(dc->window) : nullptr;
-    if (!native || dc->pixelFormat == 0) return nullptr;
+HGLRC backend::CreateContext(HDC dc) {
+    live::NativeWindow* native = live::NativeOf(dc->window);
+    if (!native) return nullptr;
     SDL_Window* previousWindow = SDL_GL_GetCurrentWindow();
     SDL_GLContext previous = SDL_GL_GetCurrentContext();
     SDL_GLContext context = SDL_GL_CreateContext(native->sdl);
@@ -62,35 +45,28 @@ HGLRC wglCreateContext(HDC dc) {
     return new HGLRC__{context, dc->window, {}};
 }
 
-BOOL wglMakeCurrent(HDC dc, HGLRC context) {
-    if (!context) {
-        SDL_GL_MakeCurrent(nullptr, nullptr);
-        CurrentContext = nullptr;
-        return TRUE;
-    }
-    live::NativeWindow* native = dc ? live::NativeOf(dc->window) : nullptr;
-    if (!native || context->window != dc->window) return FALSE;
-    if (SDL_GL_MakeCurrent(native->sdl, context->context) != 0) return FALSE;
-    CurrentContext = context;
+bool backend::MakeContextCurrent(HDC dc, HGLRC context) {
+    live::NativeWindow* native = live::NativeOf(dc->window);
+    if (!native || context->window != dc->window) return false;
+    if (SDL_GL_MakeCurrent(native->sdl, context->context) != 0) return false;
     if (native->scaled && !context->screen.Ready())
         context->screen.Create(native->virtualWidth, native->virtualHeight);
-    return TRUE;
+    return true;
 }
 
-BOOL wglDeleteContext(HGLRC context) {
-    if (!context) return FALSE;
+void backend::ReleaseCurrentContext() { SDL_GL_MakeCurrent(nullptr, nullptr); }
+
+void backend::DeleteContext(HGLRC context, bool) {
     // SDL leaves no context current when the current one is deleted; its frame objects go with it.
     SDL_GL_DeleteContext(context->context);
-    if (CurrentContext == context) CurrentContext = nullptr;
     delete context;
-    return TRUE;
 }
 
-BOOL SwapBuffers(HDC dc) {
-    live::NativeWindow* native = dc ? live::NativeOf(dc->window) : nullptr;
+BOOL backend::Present(HDC dc, HGLRC current) {
+    live::NativeWindow* native = live::NativeOf(dc->window);
     if (!native) return FALSE;
-    if (CurrentContext && CurrentContext->window == dc->window && CurrentContext->screen.Ready())
-        CurrentContext->screen.Present(native->sdl);
+    if (current && current->window == dc->window && current->screen.Ready())
+        current->screen.Present(native->sdl);
     else
         SDL_GL_SwapWindow(native->sdl);
     live::LogSwap();

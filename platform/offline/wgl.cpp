@@ -1,4 +1,5 @@
-// Pixel formats and WGL over OSMesa: the context draws into memory, and SwapBuffers hands the frame to a sink.
+// The offline backend's GL context hooks over OSMesa: the context draws into memory, and each present hands
+// the frame to a sink.
 #include <vector>
 
 #include <GL/osmesa.h>
@@ -13,28 +14,14 @@ struct HGLRC__ {
     std::vector<std::uint8_t> pixels;  // RGBA, bottom row first
 };
 
-namespace {
-
-// The one format offered: RGBA colour with a 24-bit depth buffer, double-buffered; the show uses no stencil.
-constexpr int OnlyPixelFormat = 1;
-
-HGLRC CurrentContext = nullptr;
-
-}  // namespace
-
-int ChoosePixelFormat(HDC dc, const PIXELFORMATDESCRIPTOR* request) {
-    if (!dc || !request || offline::CurrentState().settings.failChoosePixelFormat) return 0;
-    return OnlyPixelFormat;
+bool backend::CanChoosePixelFormat(HDC, const PIXELFORMATDESCRIPTOR&) {
+    return !offline::CurrentState().settings.failChoosePixelFormat;
 }
 
-BOOL SetPixelFormat(HDC dc, int format, const PIXELFORMATDESCRIPTOR*) {
-    if (!dc || format != OnlyPixelFormat || offline::CurrentState().settings.failSetPixelFormat) return FALSE;
-    dc->pixelFormat = format;
-    return TRUE;
-}
+bool backend::CanSetPixelFormat(HDC) { return !offline::CurrentState().settings.failSetPixelFormat; }
 
-HGLRC wglCreateContext(HDC dc) {
-    if (!dc || !dc->window || dc->pixelFormat != OnlyPixelFormat) return nullptr;
+// RGBA colour with a 24-bit depth buffer; the show uses no stencil.
+HGLRC backend::CreateContext(HDC dc) {
     if (offline::CurrentState().settings.failCreateContext) return nullptr;
     OSMesaContext context = OSMesaCreateContextExt(OSMESA_RGBA, 24, 0, 0, nullptr);
     if (!context) return nullptr;
@@ -44,36 +31,28 @@ HGLRC wglCreateContext(HDC dc) {
                        std::vector<std::uint8_t>(static_cast<std::size_t>(width) * height * 4)};
 }
 
-BOOL wglMakeCurrent(HDC dc, HGLRC context) {
-    if (!context) {
-        OSMesaMakeCurrent(nullptr, nullptr, 0, 0, 0);
-        CurrentContext = nullptr;
-        return TRUE;
-    }
-    if (!dc || offline::CurrentState().settings.failMakeCurrent) return FALSE;
-    if (!OSMesaMakeCurrent(context->context, context->pixels.data(), GL_UNSIGNED_BYTE, context->width,
-                           context->height))
-        return FALSE;
-    CurrentContext = context;
-    return TRUE;
+bool backend::MakeContextCurrent(HDC, HGLRC context) {
+    if (offline::CurrentState().settings.failMakeCurrent) return false;
+    return OSMesaMakeCurrent(context->context, context->pixels.data(), GL_UNSIGNED_BYTE, context->width,
+                             context->height);
 }
 
-BOOL wglDeleteContext(HGLRC context) {
-    if (!context) return FALSE;
-    if (context == CurrentContext) wglMakeCurrent(nullptr, nullptr);
+void backend::ReleaseCurrentContext() { OSMesaMakeCurrent(nullptr, nullptr, 0, 0, 0); }
+
+void backend::DeleteContext(HGLRC context, bool current) {
+    if (current) ReleaseCurrentContext();
     OSMesaDestroyContext(context->context);
     delete context;
-    return TRUE;
 }
 
-BOOL SwapBuffers(HDC dc) {
-    if (!dc || !CurrentContext) return FALSE;
+BOOL backend::Present(HDC, HGLRC current) {
+    if (!current) return FALSE;
     glFinish();
     offline::State& state = offline::CurrentState();
     offline::HandOutSound();
     if (state.settings.frameSink) {
-        const offline::Frame frame{state.framesPresented, state.clockMs, GetTickCount(), CurrentContext->width,
-                                   CurrentContext->height, CurrentContext->pixels.data()};
+        const offline::Frame frame{state.framesPresented, state.clockMs, GetTickCount(), current->width,
+                                   current->height, current->pixels.data()};
         state.settings.frameSink(frame);
     }
     ++state.framesPresented;
