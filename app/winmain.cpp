@@ -85,12 +85,12 @@ LRESULT MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) 
         return 0;
     case WM_SIZE:
         if (!GLContext) break;
-        WindowWidth = static_cast<int>(static_cast<std::uintptr_t>(lParam) & 0xFFFF);
-        WindowHeight = static_cast<int>((static_cast<std::uintptr_t>(lParam) >> 16) & 0xFFFF);
+        WindowWidth = LOWORD(lParam);
+        WindowHeight = HIWORD(lParam);
         ResizeView();
         return 0;
     case WM_CHAR:
-        if (wParam != 27) break;
+        if (wParam != VK_ESCAPE) break;
         ShutdownShow();
         DestroyWindow(window);
         return 0;

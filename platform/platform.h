@@ -144,7 +144,7 @@ enum : UINT {
     WM_TIMER = 0x0113,
 };
 
-enum : WPARAM { VK_ESCAPE = 0x1B };
+enum : WPARAM { VK_BACK = 0x08, VK_TAB = 0x09, VK_RETURN = 0x0D, VK_ESCAPE = 0x1B, VK_SPACE = 0x20 };
 
 enum : UINT { CS_VREDRAW = 0x0001, CS_HREDRAW = 0x0002, CS_OWNDC = 0x0020 };
 
@@ -163,10 +163,18 @@ enum : DWORD {
 
 enum : int { SW_SHOWNORMAL = 1, SW_SHOWDEFAULT = 10 };
 
-enum : UINT { MB_OK = 0x00, MB_YESNO = 0x04, MB_ICONERROR = 0x10 };
+enum : UINT { MB_OK = 0x00, MB_YESNO = 0x04, MB_ICONERROR = 0x10, MB_TYPEMASK = 0x0F, MB_ICONMASK = 0xF0 };
 enum : int { IDOK = 1, IDYES = 6, IDNO = 7 };
 
 enum : int { HORZRES = 8, VERTRES = 10, BITSPIXEL = 12 };
+
+// A message's two 16-bit halves, as WM_SIZE carries the client width (low) and height (high).
+constexpr LPARAM MAKELPARAM(int low, int high) {
+    return static_cast<LPARAM>((static_cast<std::uint32_t>(high & 0xFFFF) << 16) |
+                               static_cast<std::uint32_t>(low & 0xFFFF));
+}
+constexpr WORD LOWORD(LPARAM value) { return static_cast<WORD>(static_cast<std::uintptr_t>(value) & 0xFFFF); }
+constexpr WORD HIWORD(LPARAM value) { return static_cast<WORD>((static_cast<std::uintptr_t>(value) >> 16) & 0xFFFF); }
 
 enum : DWORD { PFD_DOUBLEBUFFER = 0x01, PFD_DRAW_TO_WINDOW = 0x04, PFD_SUPPORT_OPENGL = 0x20 };
 enum : BYTE { PFD_TYPE_RGBA = 0, PFD_MAIN_PLANE = 0 };

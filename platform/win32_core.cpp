@@ -19,8 +19,8 @@ HWND LiveWindow(HWND window) {
 
 // The character a key press gives, as TranslateMessage would produce it; 0 when none.
 WPARAM CharacterOfKey(WPARAM virtualKey) {
-    if (virtualKey == VK_ESCAPE || virtualKey == 0x08 || virtualKey == 0x09 || virtualKey == 0x0D ||
-        virtualKey == 0x20)
+    if (virtualKey == VK_ESCAPE || virtualKey == VK_BACK || virtualKey == VK_TAB || virtualKey == VK_RETURN ||
+        virtualKey == VK_SPACE)
         return virtualKey;
     if (virtualKey >= '0' && virtualKey <= '9') return virtualKey;
     if (virtualKey >= 'A' && virtualKey <= 'Z') return virtualKey - 'A' + 'a';
@@ -47,9 +47,7 @@ void PostClientSize(HWND window, int width, int height) {
     if (!LiveWindow(window)) return;
     window->clientWidth = width;
     window->clientHeight = height;
-    ThreadQueue().Post(window, WM_SIZE, 0,
-                       static_cast<LPARAM>((static_cast<std::uint32_t>(height & 0xFFFF) << 16) |
-                                           static_cast<std::uint32_t>(width & 0xFFFF)));
+    ThreadQueue().Post(window, WM_SIZE, 0, MAKELPARAM(width, height));
 }
 
 HDC GetDC(HWND window) {
@@ -105,9 +103,7 @@ BOOL ShowWindow(HWND window, int) {
     backend::ShowNativeWindow(window);
     window->shown = true;
     if (!wasShown) {
-        SendToWindow(window, WM_SIZE, 0,
-                     static_cast<LPARAM>((static_cast<std::uint32_t>(window->clientHeight & 0xFFFF) << 16) |
-                                         static_cast<std::uint32_t>(window->clientWidth & 0xFFFF)));
+        SendToWindow(window, WM_SIZE, 0, MAKELPARAM(window->clientWidth, window->clientHeight));
         ThreadQueue().Invalidate(window);
     }
     return wasShown ? TRUE : FALSE;

@@ -17,10 +17,10 @@ bool ClosePending = false;
 WPARAM VirtualKeyOf(SDL_Keycode key) {
     switch (key) {
     case SDLK_ESCAPE: return VK_ESCAPE;
-    case SDLK_BACKSPACE: return 0x08;
-    case SDLK_TAB: return 0x09;
-    case SDLK_RETURN: return 0x0D;
-    case SDLK_SPACE: return 0x20;
+    case SDLK_BACKSPACE: return VK_BACK;
+    case SDLK_TAB: return VK_TAB;
+    case SDLK_RETURN: return VK_RETURN;
+    case SDLK_SPACE: return VK_SPACE;
     default: break;
     }
     if (key >= SDLK_0 && key <= SDLK_9) return static_cast<WPARAM>(key);

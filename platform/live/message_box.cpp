@@ -6,7 +6,7 @@
 #include "platform/live/live.h"
 
 int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
-    const bool yesNo = (type & 0x0Fu) == MB_YESNO;
+    const bool yesNo = (type & MB_TYPEMASK) == MB_YESNO;
     // Return presses the first button and Escape the last, as on Windows.
     const SDL_MessageBoxButtonData yesNoButtons[] = {
         {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, IDYES, "Yes"},
@@ -16,7 +16,7 @@ int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
         {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT | SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, IDOK, "OK"},
     };
     Uint32 flags = SDL_MESSAGEBOX_BUTTONS_LEFT_TO_RIGHT;
-    if ((type & 0xF0u) == MB_ICONERROR) flags |= SDL_MESSAGEBOX_ERROR;
+    if ((type & MB_ICONMASK) == MB_ICONERROR) flags |= SDL_MESSAGEBOX_ERROR;
     const live::NativeWindow* native = live::NativeOf(owner);
 
     SDL_MessageBoxData box{};

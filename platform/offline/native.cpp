@@ -75,7 +75,7 @@ DWORD GetTickCount() {
 
 int MessageBoxA(HWND, LPCSTR text, LPCSTR caption, UINT type) {
     offline::State& state = CurrentState();
-    const bool yesNo = (type & 0x0F) == MB_YESNO;
+    const bool yesNo = (type & MB_TYPEMASK) == MB_YESNO;
     int answer = yesNo ? IDNO : IDOK;
     if (state.answersUsed < state.settings.answers.size()) answer = state.settings.answers[state.answersUsed++];
     const char* answerName = answer == IDYES ? "Yes" : answer == IDNO ? "No" : "OK";

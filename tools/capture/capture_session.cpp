@@ -10,10 +10,6 @@
 
 namespace {
 
-// The show ends when its song reaches this position; the frame that reads it is not presented.
-constexpr int EndOrder = 7;
-constexpr int EndRow = 62;
-
 std::optional<std::uint64_t> ExpectedFrames(const SongTiming& song) {
     if (!song.secondsUntil) return std::nullopt;
     return static_cast<std::uint64_t>(*song.secondsUntil * 1000.0 / offline::FramePeriodMs);
@@ -23,7 +19,7 @@ std::optional<std::uint64_t> ExpectedFrames(const SongTiming& song) {
 
 CaptureSession::CaptureSession(const CaptureOptions& chosen)
     : options(chosen), started(std::chrono::steady_clock::now()),
-      song(TimeSong(HostPath("plonkk.xm"), EndOrder, EndRow)), progress(ExpectedFrames(song)) {
+      song(TimeSong(HostPath("plonkk.xm"), SongEnd.order, SongEnd.row)), progress(ExpectedFrames(song)) {
     // Without its song the show stops at start-up with exit code 1, which would read as the song's end:
     // refuse before anything is written.
     if (!song.error.empty()) {
@@ -105,7 +101,7 @@ void CaptureSession::StopIfSongRepeated(std::uint64_t frameIndex) {
     std::fprintf(stderr,
                  "muzu-capture: the song played through once and started again without reaching order %d, row %d "
                  "(the show's end); stopping after frame %llu\n",
-                 EndOrder, EndRow, static_cast<unsigned long long>(frameIndex));
+                 SongEnd.order, SongEnd.row, static_cast<unsigned long long>(frameIndex));
     offline::RequestClose();
 }
 
