@@ -1,4 +1,4 @@
-// DataBuffer allocation and release.
+// DataBuffer allocation and release, and byte reads and writes at its cursor.
 #include "assets/data_buffer.h"
 
 DataBuffer* NewDataBuffer(std::int32_t size) {
@@ -13,4 +13,15 @@ void ReleaseDataBuffer(DataBuffer* buffer) {
     if (!buffer) return;
     delete[] buffer->data;
     delete buffer;
+}
+
+int ReadByte(DataBuffer* record) {
+    if (record->cursor < 0 || record->cursor >= record->size) return DataBufferEnd;
+    return record->data[record->cursor++];
+}
+
+bool WriteByte(unsigned char byte, DataBuffer* record) {
+    if (record->cursor < 0 || record->cursor >= record->size) return false;
+    record->data[record->cursor++] = byte;
+    return true;
 }

@@ -9,10 +9,10 @@ unsigned char* AppendChars = nullptr;
 unsigned char DecodeStack[LZWStackSize];
 const unsigned char** StringStarts = nullptr;
 std::uint32_t* StringLengths = nullptr;
-std::uint32_t BitBuffer = 0;
-int BitCount = 0;
-
 namespace {
+
+std::uint32_t BitBuffer = 0;  // fetched bits not yet consumed, at the top end
+int BitCount = 0;
 
 // Where the literal codes' strings stand.
 struct LiteralBytes {
@@ -53,21 +53,10 @@ void FreeLZWTables() {
     StringLengths = nullptr;
 }
 
-int ReadByte(DataBuffer* record) {
-    if (record->cursor < 0 || record->cursor >= record->size) return LZWNoCode;
-    return record->data[record->cursor++];
-}
-
-bool WriteByte(unsigned char byte, DataBuffer* record) {
-    if (record->cursor < 0 || record->cursor >= record->size) return false;
-    record->data[record->cursor++] = byte;
-    return true;
-}
-
 int ReadCode(DataBuffer* input) {
     while (BitCount <= 24) {
         const int byte = ReadByte(input);
-        if (byte == LZWNoCode) break;
+        if (byte == DataBufferEnd) break;
         BitBuffer |= static_cast<std::uint32_t>(byte) << (24 - BitCount);
         BitCount += 8;
     }

@@ -33,8 +33,6 @@ extern unsigned char DecodeStack[LZWStackSize];  // one string, last byte first
 // string a code stands for has already been written once, and it is copied from where it stands.
 extern const unsigned char** StringStarts;
 extern std::uint32_t* StringLengths;
-extern std::uint32_t BitBuffer;  // fetched bits not yet consumed, at the top end
-extern int BitCount;
 
 void InitLZWTables();
 void FreeLZWTables();
@@ -49,8 +47,3 @@ int ReadCode(DataBuffer* input);
 // Writes the string of code into DecodeStack from position on, last byte first, and returns the position of
 // its first byte; LZWNoCode when the string would run past the stack's end.
 int DecodeString(int position, unsigned code);
-
-// The byte at the record's cursor (0-255), advancing it; LZWNoCode once the record is used up.
-int ReadByte(DataBuffer* record);
-// Stores the byte at the record's cursor and advances it; false (and nothing stored) when the record is full.
-bool WriteByte(unsigned char byte, DataBuffer* record);

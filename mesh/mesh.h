@@ -43,6 +43,8 @@ public:
     QuadFace* quads = nullptr;
     int vertexCount = 0;
     int faceCount = 0;
+    // The spare words and flags, position, rotation and scale belong to the mesh record with these start
+    // values, but nothing reads them.
     int spareWord1 = 0;
     int spareWord2;
     int kind;

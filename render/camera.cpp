@@ -4,9 +4,9 @@
 #include "platform/platform.h"
 
 // Static storage: fieldOfView and relativeTarget start at 0 and false until start-up writes them.
-struct Camera Camera;
+ViewCamera Camera;
 
-void Camera::LookAt() {
+void ViewCamera::LookAt() {
     double centreX = target.x, centreY = target.y, centreZ = target.z;
     if (relativeTarget) {
         centreX += eye.x;

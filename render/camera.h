@@ -3,7 +3,7 @@
 
 #include "mesh/vector3.h"
 
-struct Camera {
+struct ViewCamera {
     Vector3 eye;
     Vector3 target;        // an offset from eye when relativeTarget is set
     float fieldOfView;     // vertical, degrees
@@ -12,6 +12,6 @@ struct Camera {
     void LookAt();
 };
 
-extern struct Camera Camera;
+extern ViewCamera Camera;
 
 void ApplyCamera();

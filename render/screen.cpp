@@ -59,12 +59,16 @@ void DrawFullscreenQuad(float r, float g, float b, float a) {
     glPopAttrib();
 }
 
-void DrawSprite(int slot, float x, float y, float size, float alpha, float aspect) {
+void BindSceneTexture(int slot) {
     glEnable(GL_TEXTURE_2D);
     glBindTexture(GL_TEXTURE_2D, SceneTextures[slot]);
     glDisable(GL_TEXTURE_GEN_S);
     glDisable(GL_TEXTURE_GEN_T);
     glEnable(GL_BLEND);
+}
+
+void DrawSprite(int slot, float x, float y, float size, float alpha, float aspect) {
+    BindSceneTexture(slot);
 
     // With y up, t = 0 (the picture's top row) lands on the top edge; counter-clockwise on screen.
     const float w = size * aspect;

@@ -15,6 +15,9 @@ void PopMatrices();
 // Covers the viewport with one blended colour; saves and restores every attribute and both matrices.
 void DrawFullscreenQuad(float r, float g, float b, float a);
 
+// Binds picture slot of SceneTextures for blended drawing with texturing on and texture generation off.
+void BindSceneTexture(int slot);
+
 // One picture of SceneTextures as a rectangle centred on (x, y) in the caller's matrices;
 // size is the half-height, size * aspect the half-width. Leaves texturing and blending enabled.
 void DrawSprite(int slot, float x, float y, float size, float alpha, float aspect);

@@ -6,6 +6,7 @@
 #include "assets/asset_set.h"
 #include "platform/platform.h"
 #include "render/camera.h"
+#include "render/screen.h"
 
 namespace {
 const float FullTurn = 6.2831855f;  // the float nearest 2 pi
@@ -37,11 +38,7 @@ void DrawTunnelRing(float x1, float y1, float z1, float r1, float x2, float y2, 
 }
 
 void DrawBillboard(int slot, float x, float y, float z, float halfSize) {
-    glEnable(GL_TEXTURE_2D);
-    glBindTexture(GL_TEXTURE_2D, SceneTextures[slot]);
-    glDisable(GL_TEXTURE_GEN_S);
-    glDisable(GL_TEXTURE_GEN_T);
-    glEnable(GL_BLEND);
+    BindSceneTexture(slot);
 
     // The picture's top row along y + h and its first column along x - h, facing +z.
     const float h = halfSize;

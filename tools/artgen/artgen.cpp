@@ -70,6 +70,6 @@ int main(int argc, char** argv) {
     ok = Save(DrawStrip(text), out, "kolvo.tga", true) && ok;
     ok = Save(DrawLogo(title), out, "logo.tga", true) && ok;
     ok = Save(DrawBadge(text), out, "zpk.tga", true) && ok;
-    ok = Save(DrawIntro(text), out, "a.tga", false) && ok;
+    ok = Save(DrawIntroPicture(text), out, "a.tga", false) && ok;
     return ok ? 0 : 1;
 }

@@ -101,7 +101,7 @@ Canvas DrawBadge(const Typeface& face) {
     return badge;
 }
 
-Canvas DrawIntro(const Typeface& face) {
+Canvas DrawIntroPicture(const Typeface& face) {
     // Sun rays behind a big letter, opaque to its edges.
     Canvas intro(128, 128, palette::SkyBlue, 1.0f);
     for (int ray = 0; ray < 12; ray += 2) {

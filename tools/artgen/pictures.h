@@ -16,4 +16,4 @@ Canvas DrawLogo(const Typeface& face);
 // 256 by 128, keyed: the badge in the middle of the title scene.
 Canvas DrawBadge(const Typeface& face);
 // 128 by 128, opaque: the intro picture.
-Canvas DrawIntro(const Typeface& face);
+Canvas DrawIntroPicture(const Typeface& face);
