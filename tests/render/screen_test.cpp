@@ -9,8 +9,8 @@
 #include "render/screen.h"
 #include "show/scenes.h"
 #include "tests/render/attrib_trace.h"
-#include "tests/render/gl_feedback.h"
-#include "tests/render/gl_state.h"
+#include "tests/support/gl_feedback.h"
+#include "tests/support/gl_state.h"
 #include "tests/support/gl_context.h"
 
 namespace {

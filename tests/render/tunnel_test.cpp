@@ -7,8 +7,8 @@
 #include "platform/platform.h"
 #include "render/camera.h"
 #include "render/tunnel.h"
-#include "tests/render/gl_feedback.h"
-#include "tests/render/gl_state.h"
+#include "tests/support/gl_feedback.h"
+#include "tests/support/gl_state.h"
 #include "tests/support/gl_context.h"
 
 namespace {

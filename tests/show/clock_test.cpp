@@ -7,7 +7,7 @@
 #include "render/camera.h"
 #include "show/timeline.h"
 #include "show/show_state.h"
-#include "tests/timeline/timeline_fixture.h"
+#include "tests/show/timeline_fixture.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // The timeline tests' fixture: start-up's GL state, solid test pictures, the timeline's start values.
-#include "tests/timeline/timeline_fixture.h"
+#include "tests/show/timeline_fixture.h"
 
 #include <vector>
 
@@ -8,7 +8,7 @@
 #include "render/camera.h"
 #include "show/timeline.h"
 #include "show/show_state.h"
-#include "tests/render/gl_state.h"
+#include "tests/support/gl_state.h"
 
 TimelineTest::TimelineTest() {
     SetStartupFogAndBlend();

@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "show/show_state.h"
-#include "tests/render/gl_state.h"
-#include "tests/timeline/timeline_fixture.h"
+#include "tests/support/gl_state.h"
+#include "tests/show/timeline_fixture.h"
 
 namespace {
 

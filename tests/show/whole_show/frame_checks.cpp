@@ -1,5 +1,5 @@
 // Pixel measures over offline frames.
-#include "tests/timeline/whole_show/frame_checks.h"
+#include "tests/show/whole_show/frame_checks.h"
 
 #include <algorithm>
 #include <cstdlib>

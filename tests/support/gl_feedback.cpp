@@ -1,5 +1,5 @@
 // Feedback-mode capture: GL_3D_COLOR_TEXTURE records parsed into polygons.
-#include "tests/render/gl_feedback.h"
+#include "tests/support/gl_feedback.h"
 
 #include <GL/gl.h>
 #include <stdexcept>

@@ -1,5 +1,5 @@
 // GL state snapshots and small test textures.
-#include "tests/render/gl_state.h"
+#include "tests/support/gl_state.h"
 
 #include <GL/gl.h>
 

@@ -10,9 +10,9 @@
 #include "show/cues.h"
 #include "show/dancers.h"
 #include "show/show_state.h"
-#include "tests/render/gl_feedback.h"
-#include "tests/render/gl_state.h"
-#include "tests/timeline/timeline_fixture.h"
+#include "tests/support/gl_feedback.h"
+#include "tests/support/gl_state.h"
+#include "tests/show/timeline_fixture.h"
 
 namespace {
 
