@@ -18,9 +18,6 @@ namespace {
 // The position is looked at before each piece of this many frames (about 3 ms); an XM row lasts at least 432.
 constexpr std::size_t PositionStepFrames = 128;
 
-// Far beyond any real module; a file larger than this is not read into memory.
-constexpr std::uint64_t MaxSongBytes = 256u << 20;
-
 }  // namespace
 
 ModuleEngine EngineFromEnvironment() {

@@ -6,6 +6,9 @@
 #include <memory>
 #include <string>
 
+// The largest song file read: far beyond any real module, so a larger file is not read into memory.
+constexpr std::uint64_t MaxSongBytes = 256u << 20;
+
 namespace openmpt {
 class module;
 }

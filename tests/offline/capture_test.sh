@@ -146,7 +146,15 @@ repeating)
   rm plonkk.xm
   run 5 --out "$work/no-song"
   grep -q "cannot open .*plonkk.xm: No such file or directory" "$work/err.txt" || fail "no song: $(cat "$work/err.txt")"
-  [ ! -e "$work/no-song" ] && [ ! -e "$work/not-a-song" ] || fail "a capture without a song wrote files"
+  # A FIFO in the song's place is refused at once, not waited on for a writer.
+  mkfifo plonkk.xm
+  code=0
+  timeout 20 "$capture" --out "$work/fifo-song" >"$work/out.txt" 2>"$work/err.txt" || code=$?
+  [ "$code" -eq 5 ] || fail "a FIFO as the song: exit code $code, wanted 5"
+  grep -q "cannot open .*plonkk.xm: it is a FIFO, not a regular file" "$work/err.txt" || fail "FIFO: $(cat "$work/err.txt")"
+  rm plonkk.xm
+  [ ! -e "$work/no-song" ] && [ ! -e "$work/not-a-song" ] && [ ! -e "$work/fifo-song" ] ||
+    fail "a capture without a song wrote files"
 
   # --to asks for frames past the repeat, and gets exactly those.
   cd "$(show_with_song "$fixtures/short.xm")"

@@ -1,23 +1,24 @@
 // Asks libopenmpt where a position lies in time, for the capture's progress estimate.
 #include "tools/capture/song_length.h"
 
-#include <cerrno>
-#include <cstring>
-#include <fstream>
 #include <sstream>
 
 #include <libopenmpt/libopenmpt.hpp>
 
+#include "platform/module_player.h"
+#include "platform/whole_file.h"
+
 SongTiming TimeSong(const std::string& modulePath, int order, int row) {
     SongTiming timing;
-    std::ifstream file(modulePath, std::ios::binary);
-    if (!file) {
-        timing.error = "cannot open " + modulePath + ": " + std::strerror(errno);
+    // Read as the show reads its song: a FIFO or a device in its place is refused instead of waited on.
+    const WholeFile file = ReadRegularFile(modulePath, MaxSongBytes);
+    if (file.fault != FileRead) {
+        timing.error = "cannot open " + modulePath + ": " + file.reason;
         return timing;
     }
     try {
         std::ostringstream log;
-        openmpt::module module(file, log);
+        openmpt::module module(file.bytes, log);
         if (order >= module.get_num_orders()) return timing;
         const double seconds = module.set_position_order_row(order, row);
         if (module.get_current_order() == order && module.get_current_row() == row) timing.secondsUntil = seconds;
