@@ -1,22 +1,21 @@
-// The fixed list of the show's data files. Capacities are those of 32-bit pictures with header and footer; the
-// tunnel's is a 128 x 128 picture's, more than its 32 x 32 upload needs.
+// The fixed list of the show's data files, from the list the build reads too.
 #include "assets/asset_files.h"
 
 #include <cstring>
 
-const AssetFile FontFile = {"bigfont.lzw", 2097196, 1024, 512, AlphaAsStored};
+#define FONT_FILE(...) const AssetFile FontFile = {__VA_ARGS__};
+#define PICTURE_FILE(...)
+#include "assets/asset_files.inc"
+#undef FONT_FILE
+#undef PICTURE_FILE
 
+#define FONT_FILE(...)
+#define PICTURE_FILE(...) {__VA_ARGS__},
 const AssetFile PictureFiles[PictureFileCount] = {
-    {"pics\\tunnel.zpk", 65580, 32, 32, AlphaOpaque},
-    {"pics\\muzu1_frame1.zpk", 1048620, 512, 512, AlphaColourKey},
-    {"pics\\muzu1_frame2.zpk", 1048620, 512, 512, AlphaColourKey},
-    {"pics\\muzu2_frame1.zpk", 1048620, 512, 512, AlphaColourKey},
-    {"pics\\muzu2_frame2.zpk", 1048620, 512, 512, AlphaColourKey},
-    {"pics\\kolvo.zpk", 32812, 256, 32, AlphaColourKey},
-    {"pics\\logo.zpk", 262188, 512, 128, AlphaColourKey},
-    {"pics\\zpk.zpk", 131116, 256, 128, AlphaColourKey},
-    {"pics\\a.zpk", 65580, 128, 128, AlphaOpaque},
+#include "assets/asset_files.inc"
 };
+#undef FONT_FILE
+#undef PICTURE_FILE
 
 namespace {
 

@@ -1,15 +1,17 @@
 #!/usr/bin/env bash
 # Makes one PNG of the show's ten pictures, each labelled with its name and size, keyed pictures over the
 # fog's sky blue (magenta cut away) and the font over dark and light halves.
-# usage: contact_sheet.sh PICTURES_DIR OUT.png     (PICTURES_DIR: artgen's output, or TGAs from zpk unpack)
+# usage: contact_sheet.sh ARTGEN PICTURES_DIR OUT.png
+#   ARTGEN: the built artgen, which names the show's pictures; PICTURES_DIR: its output, or TGAs from zpk unpack
 set -euo pipefail
-pictures=$1 out=$2
+artgen=$1 pictures=$2 out=$3
+names=$("$artgen" --names)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 convert=/usr/bin/convert
 
 tiles=()
-for name in bigfont tunnel muzu1_frame1 muzu1_frame2 muzu2_frame1 muzu2_frame2 kolvo logo zpk a; do
+for name in $names; do
   picture="$work/$name.tga"
   "$convert" "$pictures/$name.tga" -auto-orient "$picture"
   size=$("$convert" "$picture" -format '%wx%h' info:)
