@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "assets/packed_read.h"
-#include "tests/assets/lzw_reference.h"
+#include "tests/support/lzw_reference.h"
 #include "tools/zpk/lzw_pack.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

@@ -8,7 +8,7 @@
 #include "music/music_module.h"
 #include "music/song_clock.h"
 #include "platform/offline/offline.h"
-#include "tests/app/shell_fixture.h"
+#include "tests/support/shell_fixture.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "app/app.h"
 #include "platform/offline/offline.h"
 #include "platform/win32_core.h"
-#include "tests/app/shell_fixture.h"
+#include "tests/support/shell_fixture.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include "assets/lzw.h"
 #include "assets/texture.h"
 #include "platform/offline/offline.h"
-#include "tests/assets/code_stream.h"
+#include "tests/support/code_stream.h"
 #include "tests/support/gl_context.h"
 #include "tools/zpk/lzw_pack.h"
 

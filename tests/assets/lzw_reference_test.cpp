@@ -5,8 +5,8 @@
 #include <random>
 
 #include "assets/lzw.h"
-#include "tests/assets/code_stream.h"
-#include "tests/assets/lzw_reference.h"
+#include "tests/support/code_stream.h"
+#include "tests/support/lzw_reference.h"
 #include "tools/zpk/lzw_pack.h"
 
 namespace {

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "assets/lzw.h"
-#include "tests/assets/code_stream.h"
+#include "tests/support/code_stream.h"
 #include "tools/zpk/lzw_pack.h"
 
 namespace {

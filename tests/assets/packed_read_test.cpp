@@ -8,7 +8,7 @@
 #include <cstdlib>
 
 #include "assets/lzw.h"
-#include "tests/assets/code_stream.h"
+#include "tests/support/code_stream.h"
 #include "tools/zpk/lzw_pack.h"
 
 namespace {

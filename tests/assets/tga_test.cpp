@@ -7,7 +7,7 @@
 #include <cstdlib>
 
 #include "assets/tga.h"
-#include "tests/assets/code_stream.h"
+#include "tests/support/code_stream.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <unistd.h>
 
 #include "platform/whole_file.h"
-#include "tests/assets/code_stream.h"
+#include "tests/support/code_stream.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <cstring>
 #include <vector>
 
-#include "tests/platform/scripted_backend.h"
+#include "tests/support/scripted_backend.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "player/xm_player.h"
-#include "tests/xm/players.h"
+#include "tests/support/players.h"
 
 struct OwnRender {
     std::vector<RowStart> rowChanges;  // each change of order or row, the first at frame 0

@@ -8,7 +8,7 @@
 #include "platform/platform.h"
 #include "render/screen.h"
 #include "show/scenes.h"
-#include "tests/render/attrib_trace.h"
+#include "tests/support/attrib_trace.h"
 #include "tests/support/gl_feedback.h"
 #include "tests/support/gl_state.h"
 #include "tests/support/gl_context.h"

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "tests/xm/players.h"
+#include "tests/support/players.h"
 #include "tests/xm/xm_walk.h"
 
 namespace {

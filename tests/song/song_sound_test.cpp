@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <string>
 
-#include "tests/xm/players.h"
+#include "tests/support/players.h"
 #include "tests/xm/xm_walk.h"
 
 namespace {

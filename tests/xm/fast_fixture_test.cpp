@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "tests/xm/players.h"
+#include "tests/support/players.h"
 #include "tests/xm/xm_walk.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <functional>
 #include <stdexcept>
 
-#include "tests/xm/players.h"
+#include "tests/support/players.h"
 #include "tests/xm/xm_walk.h"
 #include "tools/xm/xm_writer.h"
 

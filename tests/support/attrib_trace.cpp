@@ -1,5 +1,5 @@
 // Stands in front of GL's glPushAttrib inside the test program, so a test can see which groups were saved.
-#include "tests/render/attrib_trace.h"
+#include "tests/support/attrib_trace.h"
 
 #include <dlfcn.h>
 

@@ -1,7 +1,7 @@
 // MusicModule::Load frees the module it holds before loading, and is left empty when the load fails.
 #include "music/music_module.h"
 #include "platform/offline/offline.h"
-#include "tests/app/shell_fixture.h"
+#include "tests/support/shell_fixture.h"
 
 using MusicModuleTest = ShellTest;
 

@@ -1,5 +1,5 @@
 // The scripted backend: waits jump the clock to the time asked for, so nothing ever sleeps.
-#include "tests/platform/scripted_backend.h"
+#include "tests/support/scripted_backend.h"
 
 #include "platform/win32_core.h"
 

@@ -1,5 +1,5 @@
 // The shell tests' window: class, window, pixel format and context, made current; everything undone after.
-#include "tests/app/shell_fixture.h"
+#include "tests/support/shell_fixture.h"
 
 #include <cstring>
 

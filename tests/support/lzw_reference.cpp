@@ -1,5 +1,5 @@
 // The plain LZW decoder: the bit reader, the string walk and the expansion loop, each step as simple as it gets.
-#include "tests/assets/lzw_reference.h"
+#include "tests/support/lzw_reference.h"
 
 #include <array>
 

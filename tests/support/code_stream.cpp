@@ -1,5 +1,5 @@
 // Test helpers: hand-made code streams, expansion into vectors, deterministic data, TGAs and whole-file I/O.
-#include "tests/assets/code_stream.h"
+#include "tests/support/code_stream.h"
 
 #include <fstream>
 #include <iterator>

@@ -1,5 +1,5 @@
 // libopenmpt and libxmp driven the way the show and other players use them, with default settings.
-#include "tests/xm/players.h"
+#include "tests/support/players.h"
 
 #include <algorithm>
 #include <sstream>
