@@ -8,15 +8,15 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     auto song = player::XmPlayer::Load(data, size);
     if (!song) return 0;
-    constexpr int kRate = 8000;
-    constexpr std::size_t kChunk = 1000;
-    std::vector<std::int16_t> buffer(2 * kChunk);
+    constexpr int Rate = 8000;
+    constexpr std::size_t Chunk = 1000;
+    std::vector<std::int16_t> buffer(2 * Chunk);
     std::vector<player::RowStart> rowStarts;
     // Three seconds, the second half without interpolation and ramps.
-    for (int chunk = 0; chunk < 3 * kRate / static_cast<int>(kChunk); ++chunk) {
+    for (int chunk = 0; chunk < 3 * Rate / static_cast<int>(Chunk); ++chunk) {
         if (chunk == 12) song->SetOptions({false, false});
         rowStarts.clear();
-        song->Render16(kRate, buffer.data(), kChunk, &rowStarts);
+        song->Render16(Rate, buffer.data(), Chunk, &rowStarts);
     }
     return 0;
 }

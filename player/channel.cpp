@@ -10,10 +10,10 @@
 namespace player {
 namespace {
 
-constexpr int kVibratoSine[32] = {0,   24,  49,  74,  97,  120, 141, 161, 180, 197, 212, 224, 235, 244, 250, 253,
+constexpr int VibratoSine[32] = {0,   24,  49,  74,  97,  120, 141, 161, 180, 197, 212, 224, 235, 244, 250, 253,
                                   255, 253, 250, 244, 235, 224, 212, 197, 180, 161, 141, 120, 97,  74,  49,  24};
-constexpr int kKeyOff = 97;
-constexpr int kMaxPeriod = 32000;
+constexpr int KeyOffNote = 97;
+constexpr int MaxPeriod = 32000;
 
 bool Linear(const SongState& song) { return song.module->linearPeriods; }
 
@@ -21,13 +21,13 @@ int HighNibble(int value) { return value >> 4; }
 int LowNibble(int value) { return value & 15; }
 
 void ClampVolume(int& volume) { volume = std::clamp(volume, 0, 64); }
-void ClampPeriod(int& period) { period = std::clamp(period, 1, kMaxPeriod); }
+void ClampPeriod(int& period) { period = std::clamp(period, 1, MaxPeriod); }
 
 // An LFO step of vibrato or tremolo: 0..255 scaled later by depth; negative in the cycle's second half.
 int Waveform(int wave, int position) {
     const int index = (position >> 2) & 31;
     int value = 255;
-    if ((wave & 3) == 0) value = kVibratoSine[index];
+    if ((wave & 3) == 0) value = VibratoSine[index];
     if ((wave & 3) == 1) value = (position & 128) ? 255 - index * 8 : index * 8;
     return (position & 128) ? -value : value;
 }
@@ -146,7 +146,7 @@ void PlayCell(ChannelState& channel, const Cell& cell, const SongState& song) {
         channel.instrument = instrumentNumber <= static_cast<int>(module.instruments.size())
                                  ? &module.instruments[instrumentNumber - 1]
                                  : nullptr;
-    if (cell.note == kKeyOff) {
+    if (cell.note == KeyOffNote) {
         KeyOff(channel);
         if (instrumentNumber) ResetVolumes(channel);
     } else if (cell.note) {
@@ -489,7 +489,7 @@ void AdvanceInstrument(ChannelState& channel) {
 
 double FrequencyOf(const ChannelState& channel, const SongState& song) {
     if (channel.outPeriod <= 0) return 0.0;
-    return PeriodFrequency(std::clamp(channel.outPeriod + channel.autoVibratoOffset, 1, kMaxPeriod), Linear(song));
+    return PeriodFrequency(std::clamp(channel.outPeriod + channel.autoVibratoOffset, 1, MaxPeriod), Linear(song));
 }
 
 float VolumeOf(const ChannelState& channel, const SongState& song) {

@@ -6,13 +6,13 @@
 namespace player {
 namespace {
 
-constexpr float kFraction = 1.0f / 4294967296.0f;
+constexpr float Fraction = 1.0f / 4294967296.0f;
 
 template <bool Interpolate>
 inline float Read(const float* data, std::uint64_t position) {
     const std::size_t index = static_cast<std::size_t>(position >> 32);
     if (!Interpolate) return data[index];
-    const float fraction = static_cast<float>(position & 0xFFFFFFFFu) * kFraction;
+    const float fraction = static_cast<float>(position & 0xFFFFFFFFu) * Fraction;
     return data[index] + (data[index + 1] - data[index]) * fraction;
 }
 

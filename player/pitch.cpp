@@ -8,7 +8,7 @@ namespace player {
 namespace {
 
 // Amiga periods of one octave in eighth-semitone steps, from one semitone below C to just below the next C.
-constexpr int kAmigaPeriods[97] = {
+constexpr int AmigaPeriods[97] = {
     907, 900, 894, 887, 881, 875, 868, 862, 856, 850, 844, 838, 832, 826, 820, 814, 808, 802, 796, 791,
     785, 779, 774, 768, 762, 757, 752, 746, 741, 736, 730, 725, 720, 715, 709, 704, 699, 694, 689, 684,
     678, 674, 670, 665, 660, 655, 651, 646, 640, 636, 632, 628, 623, 619, 614, 610, 604, 601, 597, 592,
@@ -25,8 +25,8 @@ int NotePeriod(int note, int finetune, bool linear) {
     const int index = steps / 2;
     const int octave = note / 12 + (index >= 96 ? 1 : 0);
     const int at = index % 96;
-    int period = kAmigaPeriods[at] * 2;
-    if (steps & 1) period = kAmigaPeriods[at] + kAmigaPeriods[at + 1];
+    int period = AmigaPeriods[at] * 2;
+    if (steps & 1) period = AmigaPeriods[at] + AmigaPeriods[at + 1];
     return std::max(1, (period * 16) >> octave);
 }
 

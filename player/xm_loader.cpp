@@ -7,12 +7,12 @@
 namespace player {
 namespace {
 
-constexpr int kMaxChannels = 64;
-constexpr int kMaxPatterns = 256;
-constexpr int kMaxInstruments = 128;
-constexpr int kMaxSamplesPerInstrument = 16;
-constexpr std::size_t kInstrumentFieldsSize = 263;
-constexpr std::size_t kSampleHeaderSize = 40;
+constexpr int MaxChannels = 64;
+constexpr int MaxPatterns = 256;
+constexpr int MaxInstruments = 128;
+constexpr int MaxSamplesPerInstrument = 16;
+constexpr std::size_t InstrumentFieldsSize = 263;
+constexpr std::size_t SampleHeaderSize = 40;
 
 // A bounds-checked view of the file: reads past the end give zeros and say so.
 class Reader {
@@ -142,14 +142,14 @@ std::size_t ReadInstrument(const Reader& file, std::size_t offset, Instrument& i
         if (error) *error = "instrument header too short";
         return 0;
     }
-    std::uint8_t fields[kInstrumentFieldsSize] = {};
-    const std::size_t copied = std::min({static_cast<std::size_t>(headerSize), kInstrumentFieldsSize, file.Size() - offset});
+    std::uint8_t fields[InstrumentFieldsSize] = {};
+    const std::size_t copied = std::min({static_cast<std::size_t>(headerSize), InstrumentFieldsSize, file.Size() - offset});
     std::memcpy(fields, file.At(offset), copied);
     const int sampleCount = fields[27] | fields[28] << 8;
     std::size_t at = offset + headerSize;
     if (!file.Has(offset, headerSize)) return file.Size();
     if (sampleCount == 0) return at;
-    if (sampleCount > kMaxSamplesPerInstrument) {
+    if (sampleCount > MaxSamplesPerInstrument) {
         if (error) *error = "an instrument has " + std::to_string(sampleCount) + " samples";
         return 0;
     }
@@ -163,8 +163,8 @@ std::size_t ReadInstrument(const Reader& file, std::size_t offset, Instrument& i
     instrument.fadeout = std::min(fields[239] | fields[240] << 8, 0xFFF);
 
     std::vector<SampleHeader> headers;
-    for (int s = 0; s < sampleCount; ++s, at += kSampleHeaderSize) {
-        if (!file.Has(at, kSampleHeaderSize)) break;
+    for (int s = 0; s < sampleCount; ++s, at += SampleHeaderSize) {
+        if (!file.Has(at, SampleHeaderSize)) break;
         headers.push_back({file.U32(at), file.U32(at + 4), file.U32(at + 8), file.U8(at + 12),
                            static_cast<std::int8_t>(file.U8(at + 13)), file.U8(at + 14), file.U8(at + 15),
                            static_cast<std::int8_t>(file.U8(at + 16))});
@@ -199,9 +199,9 @@ std::unique_ptr<Module> LoadModule(const std::uint8_t* data, std::size_t size, s
     const int patternCount = file.U16(70);
     const int instrumentCount = file.U16(72);
     if (songLength == 0) return fail("the song has no orders");
-    if (channels == 0 || channels > kMaxChannels) return fail(std::to_string(channels) + " channels");
-    if (patternCount > kMaxPatterns) return fail(std::to_string(patternCount) + " patterns");
-    if (instrumentCount > kMaxInstruments) return fail(std::to_string(instrumentCount) + " instruments");
+    if (channels == 0 || channels > MaxChannels) return fail(std::to_string(channels) + " channels");
+    if (patternCount > MaxPatterns) return fail(std::to_string(patternCount) + " patterns");
+    if (instrumentCount > MaxInstruments) return fail(std::to_string(instrumentCount) + " instruments");
     module->restart = file.U16(66);
     module->channels = channels;
     module->linearPeriods = file.U16(74) & 1;

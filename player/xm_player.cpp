@@ -12,10 +12,10 @@ namespace player {
 namespace {
 
 // Output level of a full-volume sample at the centre, matched to the reference players' levels.
-constexpr float kMasterGain = 0.375f;
-constexpr int kVolumeSteps = 1536;
+constexpr float MasterGain = 0.375f;
+constexpr int VolumeSteps = 1536;
 // Length of a volume ramp in seconds.
-constexpr double kRampSeconds = 0.0015;
+constexpr double RampSeconds = 0.0015;
 
 }  // namespace
 
@@ -137,7 +137,7 @@ void XmPlayer::SetVoiceTargets(int sampleRate, int tickFrames) {
     // With the short ramp a change takes a millisecond and a half; without it, a slide moves in a straight line
     // across the tick as the reference player moves it.
     const bool shortRamp = renderOptions.volumeRamp;
-    const int ramp = shortRamp ? std::max(1, static_cast<int>(sampleRate * kRampSeconds)) : tickFrames;
+    const int ramp = shortRamp ? std::max(1, static_cast<int>(sampleRate * RampSeconds)) : tickFrames;
     const int quickRamp = module->fromOriginalTracker ? std::max(1, sampleRate / 200) : 0;
     for (ChannelState& channel : channels) {
         Voice& voice = channel.voice;
@@ -145,15 +145,15 @@ void XmPlayer::SetVoiceTargets(int sampleRate, int tickFrames) {
         voice.increment = static_cast<std::uint64_t>(frequency * 4294967296.0 / sampleRate);
         const bool heard = !muted[&channel - channels.data()];
         // Whole steps of volume, 1536 at full, as the reference player counts them; 128 is the exact centre.
-        const int level = heard ? static_cast<int>(VolumeOf(channel, *song) * kVolumeSteps) : 0;
+        const int level = heard ? static_cast<int>(VolumeOf(channel, *song) * VolumeSteps) : 0;
         const int pan = PanningOf(channel);
         if (module->fromOriginalTracker) {
             // Files saved by the original tracker pan by square roots, as that tracker does.
-            voice.targetLeft = level * std::sqrt((256 - pan) / 256.0f) * (kMasterGain / kVolumeSteps);
-            voice.targetRight = level * std::sqrt(pan / 256.0f) * (kMasterGain / kVolumeSteps);
+            voice.targetLeft = level * std::sqrt((256 - pan) / 256.0f) * (MasterGain / VolumeSteps);
+            voice.targetRight = level * std::sqrt(pan / 256.0f) * (MasterGain / VolumeSteps);
         } else {
-            voice.targetLeft = static_cast<float>(level * (256 - pan) / 256) * (kMasterGain / kVolumeSteps);
-            voice.targetRight = static_cast<float>(level * pan / 256) * (kMasterGain / kVolumeSteps);
+            voice.targetLeft = static_cast<float>(level * (256 - pan) / 256) * (MasterGain / VolumeSteps);
+            voice.targetRight = static_cast<float>(level * pan / 256) * (MasterGain / VolumeSteps);
         }
         voice.rampFrames = ramp;
         // Without the short ramp, only slides and envelopes glide; a new note or a level set outright jumps, or

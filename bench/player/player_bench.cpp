@@ -13,9 +13,9 @@
 
 namespace {
 
-constexpr int kRate = 44100;
-constexpr std::size_t kChunk = 1024;
-constexpr std::size_t kFrames = 10 * kRate;
+constexpr int Rate = 44100;
+constexpr std::size_t Chunk = 1024;
+constexpr std::size_t Frames = 10 * Rate;
 
 const std::vector<std::uint8_t>& Song() {
     static const std::vector<std::uint8_t> bytes = [] {
@@ -26,19 +26,19 @@ const std::vector<std::uint8_t>& Song() {
 }
 
 void Report(benchmark::State& state) {
-    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * kFrames));
-    state.counters["x_realtime"] = benchmark::Counter(static_cast<double>(state.iterations() * kFrames) / kRate,
+    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * Frames));
+    state.counters["x_realtime"] = benchmark::Counter(static_cast<double>(state.iterations() * Frames) / Rate,
                                                       benchmark::Counter::kIsRate);
 }
 
 // Argument: 1 = linear interpolation and volume ramps, 0 = nearest frame, no ramps.
 void BM_OwnPlayer(benchmark::State& state) {
     const bool smooth = state.range(0) != 0;
-    std::vector<float> buffer(2 * kChunk);
+    std::vector<float> buffer(2 * Chunk);
     for (auto _ : state) {
         auto song = player::XmPlayer::Load(Song().data(), Song().size());
         song->SetOptions({smooth, smooth});
-        for (std::size_t done = 0; done < kFrames; done += kChunk) song->RenderFloat(kRate, buffer.data(), kChunk);
+        for (std::size_t done = 0; done < Frames; done += Chunk) song->RenderFloat(Rate, buffer.data(), Chunk);
         benchmark::DoNotOptimize(buffer.data());
     }
     Report(state);
@@ -47,13 +47,13 @@ BENCHMARK(BM_OwnPlayer)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
 void BM_Libopenmpt(benchmark::State& state) {
     const bool smooth = state.range(0) != 0;
-    std::vector<float> buffer(2 * kChunk);
+    std::vector<float> buffer(2 * Chunk);
     for (auto _ : state) {
         std::ostringstream log;
         openmpt::module module(Song(), log);
         module.set_render_param(openmpt::module::RENDER_INTERPOLATIONFILTER_LENGTH, smooth ? 2 : 1);
         if (!smooth) module.set_render_param(openmpt::module::RENDER_VOLUMERAMPING_STRENGTH, 0);
-        for (std::size_t done = 0; done < kFrames; done += kChunk) module.read_interleaved_stereo(kRate, kChunk, buffer.data());
+        for (std::size_t done = 0; done < Frames; done += Chunk) module.read_interleaved_stereo(Rate, Chunk, buffer.data());
         benchmark::DoNotOptimize(buffer.data());
     }
     Report(state);

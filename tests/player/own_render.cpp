@@ -8,8 +8,8 @@
 
 namespace {
 
-constexpr std::size_t kChunk = 1024;
-constexpr int kMaxLag = 8;
+constexpr std::size_t Chunk = 1024;
+constexpr int MaxLag = 8;
 
 double Db(double ratio) { return 10.0 * std::log10(ratio); }
 
@@ -21,13 +21,13 @@ OwnRender RenderOwn(const std::vector<std::uint8_t>& file, const player::RenderO
     if (!song) throw std::runtime_error(error);
     song->SetOptions(options);
     OwnRender result;
-    std::vector<float> buffer(2 * kChunk);
+    std::vector<float> buffer(2 * Chunk);
     std::vector<player::RowStart> starts;
     long frame = 0;
     for (;;) {
         starts.clear();
-        song->RenderFloat(kRenderRate, buffer.data(), kChunk, &starts);
-        std::size_t keep = kChunk;
+        song->RenderFloat(RenderRate, buffer.data(), Chunk, &starts);
+        std::size_t keep = Chunk;
         for (const player::RowStart& start : starts) {
             if (start.songAgain) {
                 keep = start.frame;
@@ -40,7 +40,7 @@ OwnRender RenderOwn(const std::vector<std::uint8_t>& file, const player::RenderO
         }
         result.stereo.insert(result.stereo.end(), buffer.begin(), buffer.begin() + 2 * static_cast<std::ptrdiff_t>(keep));
         frame += static_cast<long>(keep);
-        if (keep < kChunk) break;
+        if (keep < Chunk) break;
     }
     result.endFrame = frame;
     return result;
@@ -50,7 +50,7 @@ SoundFigures CompareSound(const std::vector<float>& reference, const std::vector
     const long frames = static_cast<long>(std::min(reference.size(), ours.size()) / 2);
     auto difference = [&](int lag, long step) {
         double error = 0;
-        for (long i = kMaxLag; i + kMaxLag < frames; i += step)
+        for (long i = MaxLag; i + MaxLag < frames; i += step)
             for (int c = 0; c < 2; ++c) {
                 const double d = reference[2 * i + c] - ours[2 * (i + lag) + c];
                 error += d * d;
@@ -58,13 +58,13 @@ SoundFigures CompareSound(const std::vector<float>& reference, const std::vector
         return error;
     };
     int bestLag = 0;
-    for (int lag = -kMaxLag; lag <= kMaxLag; ++lag)
+    for (int lag = -MaxLag; lag <= MaxLag; ++lag)
         if (difference(lag, 5) < difference(bestLag, 5)) bestLag = lag;
     double power = 0;
-    for (long i = kMaxLag; i + kMaxLag < frames; ++i) power += reference[2 * i] * reference[2 * i] + reference[2 * i + 1] * reference[2 * i + 1];
+    for (long i = MaxLag; i + MaxLag < frames; ++i) power += reference[2 * i] * reference[2 * i] + reference[2 * i + 1] * reference[2 * i + 1];
     SoundFigures figures{Db(power / std::max(difference(bestLag, 1), 1e-20)), 0.0};
 
-    const long window = kRenderRate / 10;
+    const long window = RenderRate / 10;
     // Power 60 dB below full scale is added to both, so that near-silent windows do not count.
     const double floor = 1e-6 * window;
     for (long start = 0; start + window <= frames; start += window) {

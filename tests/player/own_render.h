@@ -11,7 +11,7 @@
 struct OwnRender {
     std::vector<RowStart> rowChanges;  // each change of order or row, the first at frame 0
     long endFrame = 0;                 // where the song ends
-    std::vector<float> stereo;         // interleaved, at kRenderRate, up to endFrame
+    std::vector<float> stereo;         // interleaved, at RenderRate, up to endFrame
 };
 
 // Plays the song until it ends; throws when the module does not load.

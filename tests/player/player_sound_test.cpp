@@ -9,10 +9,10 @@
 
 namespace {
 
-constexpr player::RenderOptions kPlain{false, false};
+constexpr player::RenderOptions Plain{false, false};
 
 SoundFigures Compare(const std::vector<std::uint8_t>& file) {
-    return CompareSound(RenderStereoPlain(file), RenderOwn(file, kPlain).stereo);
+    return CompareSound(RenderStereoPlain(file), RenderOwn(file, Plain).stereo);
 }
 
 TEST(PlayerSound, ShowSongMatchesLibopenmpt) {
@@ -69,7 +69,7 @@ TEST(PlayerSound, EffectsMatchLibopenmpt) {
         {"fine portamento", {{0, c4}, {1, {0, 0, 0, 0xE, 0x13}}, {2, {0, 0, 0, 0xE, 0x25}}}, {}, 0, 0, 0, 0},
         {"tone portamento", {{0, c4}, {2, {xm::Note(4, 7), 0, 0, 0x3, 0x10}}, {3, {0, 0, 0, 0x3, 0}}}, {}, 0, 0, 0, 0},
         {"decaying envelope", {{0, plain}}, {{{0, 64}, {4, 42}, {16, 14}, {34, 0}}}, 0, 0, 0, 0},
-        {"sustain, key-off and fadeout", {{0, plain}, {4, {xm::kKeyOff, 0, 0, 0, 0}}},
+        {"sustain, key-off and fadeout", {{0, plain}, {4, {xm::KeyOffNote, 0, 0, 0, 0}}},
          {{{0, 0}, {14, 64}, {60, 54}}, 2}, 500, 0, 0, 0},
         {"looping envelope", {{0, plain}}, {{{0, 64}, {10, 20}, {20, 64}}, -1, 0, 2}, 0, 0, 0, 0},
         {"auto-vibrato with sweep", {{0, plain}}, {}, 0, 40, 4, 10},

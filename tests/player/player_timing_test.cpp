@@ -9,10 +9,10 @@
 
 namespace {
 
-constexpr player::RenderOptions kPlain{false, false};
+constexpr player::RenderOptions Plain{false, false};
 
 void ExpectSameRowStarts(const std::vector<std::uint8_t>& file) {
-    const OwnRender own = RenderOwn(file, kPlain);
+    const OwnRender own = RenderOwn(file, Plain);
     ASSERT_FALSE(own.rowChanges.empty());
     EXPECT_EQ(CheckOpenmptRowStarts(file, own.rowChanges, own.endFrame), "");
 }
@@ -21,7 +21,7 @@ TEST(PlayerTiming, ShowSongRowsFallOnLibopenmptsFrames) { ExpectSameRowStarts(Re
 
 TEST(PlayerTiming, ShowSongReachesOrder7Row62WhereLibopenmptDoes) {
     const auto file = ReadBytes(MUZU_SONG_PATH);
-    const OwnRender own = RenderOwn(file, kPlain);
+    const OwnRender own = RenderOwn(file, Plain);
     auto at = [](const std::vector<RowStart>& starts) {
         const auto found = std::find_if(starts.begin(), starts.end(), [](const RowStart& s) { return s.order == 7 && s.row == 62; });
         return found == starts.end() ? -1L : found->frame;

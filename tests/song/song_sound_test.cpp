@@ -12,18 +12,18 @@
 
 namespace {
 
-constexpr int kRows = 64;
-constexpr long kFramesPerRow = kRenderRate * 6 / 50;  // speed 6 at 125 BPM: 0.12 s
-constexpr int kKickChannel = 0, kCrashChannel = 3, kBassChannel = 4;
-constexpr int kDrumChannels[] = {kKickChannel, 1, 2, kCrashChannel};  // kick, snare, hats, crash
-constexpr int kAccentRows[] = {27, 30, 57, 59, 62};
+constexpr int Rows = 64;
+constexpr long FramesPerRow = RenderRate * 6 / 50;  // speed 6 at 125 BPM: 0.12 s
+constexpr int KickChannel = 0, CrashChannel = 3, BassChannel = 4;
+constexpr int DrumChannels[] = {KickChannel, 1, 2, CrashChannel};  // kick, snare, hats, crash
+constexpr int AccentRows[] = {27, 30, 57, 59, 62};
 
 const std::vector<std::uint8_t>& Song() {
     static const std::vector<std::uint8_t> file = ReadBytes(MUZU_SONG_PATH);
     return file;
 }
 
-long RowFrame(int order, int row) { return (static_cast<long>(order) * kRows + row) * kFramesPerRow; }
+long RowFrame(int order, int row) { return (static_cast<long>(order) * Rows + row) * FramesPerRow; }
 
 double Energy(const std::vector<float>& mono, long from, long to) {
     double sum = 0;
@@ -35,26 +35,26 @@ double Db(double ratio) { return 10 * std::log10(ratio); }
 
 // A drum onset: the 20 ms after `start` hold at least 6 dB more energy than the 20 ms before, and are clearly audible.
 bool Onset(const std::vector<float>& drum, long start) {
-    constexpr long kWindow = kRenderRate / 50;
-    const double after = Energy(drum, start, start + kWindow);
-    return after > 0.5 && Db(after / std::max(Energy(drum, start - kWindow, start), 1e-12)) >= 6.0;
+    constexpr long Window = RenderRate / 50;
+    const double after = Energy(drum, start, start + Window);
+    return after > 0.5 && Db(after / std::max(Energy(drum, start - Window, start), 1e-12)) >= 6.0;
 }
 
 TEST(SongSound, EveryRowOfTheShowLandsOnTheGridAndOrder7Row62At61_2Seconds) {
     const std::vector<RowStart> starts = RenderRowStarts(Song(), 49);
-    ASSERT_GE(starts.size(), static_cast<std::size_t>(8 * kRows));
-    for (int i = 0; i < 8 * kRows; ++i) {
-        ASSERT_EQ(starts[i].order * kRows + starts[i].row, i) << "row " << i << " out of sequence";
-        ASSERT_EQ(starts[i].frame, static_cast<long>(i) * kFramesPerRow)
+    ASSERT_GE(starts.size(), static_cast<std::size_t>(8 * Rows));
+    for (int i = 0; i < 8 * Rows; ++i) {
+        ASSERT_EQ(starts[i].order * Rows + starts[i].row, i) << "row " << i << " out of sequence";
+        ASSERT_EQ(starts[i].frame, static_cast<long>(i) * FramesPerRow)
             << "order " << starts[i].order << " row " << starts[i].row;
     }
-    EXPECT_DOUBLE_EQ(static_cast<double>(starts[7 * kRows + 62].frame) / kRenderRate, 61.2);
+    EXPECT_DOUBLE_EQ(static_cast<double>(starts[7 * Rows + 62].frame) / RenderRate, 61.2);
 }
 
 TEST(SongSound, DrumsHitEveryBeatAndEveryAccentFromOrder1AndAreSilentInTheIntro) {
     // Each drum channel alone, so that a ringing cymbal cannot hide a kick.
     std::vector<std::vector<float>> channels;
-    for (int channel : kDrumChannels) channels.push_back(RenderMono(Song(), {channel}));
+    for (int channel : DrumChannels) channels.push_back(RenderMono(Song(), {channel}));
     auto onset = [&](int order, int row) {
         return std::any_of(channels.begin(), channels.end(),
                            [&](const std::vector<float>& drum) { return Onset(drum, RowFrame(order, row)); });
@@ -64,14 +64,14 @@ TEST(SongSound, DrumsHitEveryBeatAndEveryAccentFromOrder1AndAreSilentInTheIntro)
         EXPECT_LT(Energy(drum, 0, RowFrame(1, 0)), 1e-6) << "the intro has no drums";
     }
     for (int order = 1; order <= 7; ++order) {
-        for (int row = 0; row < kRows; row += 4) EXPECT_TRUE(onset(order, row)) << "beat: order " << order << " row " << row;
-        for (int row : kAccentRows) EXPECT_TRUE(onset(order, row)) << "accent: order " << order << " row " << row;
+        for (int row = 0; row < Rows; row += 4) EXPECT_TRUE(onset(order, row)) << "beat: order " << order << " row " << row;
+        for (int row : AccentRows) EXPECT_TRUE(onset(order, row)) << "accent: order " << order << " row " << row;
     }
 }
 
 TEST(SongSound, TitleKicksOnEveryBeatClimaxCrashesEveryBarAndTheEndingLandsOnRow62) {
-    const std::vector<float> kick = RenderMono(Song(), {kKickChannel});
-    const std::vector<float> crash = RenderMono(Song(), {kCrashChannel});
+    const std::vector<float> kick = RenderMono(Song(), {KickChannel});
+    const std::vector<float> crash = RenderMono(Song(), {CrashChannel});
     struct Hits {
         const char* what;
         const std::vector<float>& drum;
@@ -85,7 +85,7 @@ TEST(SongSound, TitleKicksOnEveryBeatClimaxCrashesEveryBarAndTheEndingLandsOnRow
     };
     for (const Hits& hits : cases)
         for (int order = hits.firstOrder; order <= hits.lastOrder; ++order)
-            for (int row = hits.firstRow; row < kRows; row += hits.everyRows)
+            for (int row = hits.firstRow; row < Rows; row += hits.everyRows)
                 EXPECT_TRUE(Onset(hits.drum, RowFrame(order, row))) << hits.what << ": order " << order << " row " << row;
 }
 
@@ -118,9 +118,9 @@ TEST(SongSound, IntroSwellsGrooveBreaksDownAndTheClimaxIsTheLoudestSection) {
     std::printf("  sections: title %.1f, groove %.1f, climax %.1f, ending %.1f\n", title, groove, climax, ending);
 
     EXPECT_GT(halfDb(1), halfDb(0) + 3) << "the intro swells";
-    constexpr int kBreakdown = 9;  // order 4, rows 32-63
-    EXPECT_LE(halfDb(kBreakdown), halfDb(kBreakdown - 1) - 6) << "the groove breaks down";
-    EXPECT_LE(halfDb(kBreakdown), halfDb(kBreakdown + 1) - 6) << "the climax bursts out of the breakdown";
+    constexpr int Breakdown = 9;  // order 4, rows 32-63
+    EXPECT_LE(halfDb(Breakdown), halfDb(Breakdown - 1) - 6) << "the groove breaks down";
+    EXPECT_LE(halfDb(Breakdown), halfDb(Breakdown + 1) - 6) << "the climax bursts out of the breakdown";
     EXPECT_GE(climax, groove + 2);
     EXPECT_GT(climax, title);
     EXPECT_GT(climax, ending);
@@ -129,7 +129,7 @@ TEST(SongSound, IntroSwellsGrooveBreaksDownAndTheClimaxIsTheLoudestSection) {
 TEST(SongSound, TheBreakdownDropsTheKickAndTheBass) {
     // Order 4 from row 36, when the last kick of the groove has died away, until the climax.
     const long from = RowFrame(4, 36), to = RowFrame(5, 0);
-    for (int channel : {kKickChannel, kBassChannel})
+    for (int channel : {KickChannel, BassChannel})
         EXPECT_LT(Energy(RenderMono(Song(), {channel}), from, to), 1e-6) << "channel " << channel;
 }
 

@@ -20,9 +20,9 @@ TEST(SonggenDsp, ResonatorPeaksAtItsFrequencyWellAboveAnOctaveAway) {
     auto gain = [](double frequency) {
         dsp::Resonator ring(900, 0.995);
         double sum = 0;
-        for (int i = 0; i < dsp::kRate; ++i) {
-            const double y = ring.Filter(dsp::Sine(frequency * i / dsp::kRate));
-            if (i >= dsp::kRate / 2) sum += y * y;  // after it has settled
+        for (int i = 0; i < dsp::Rate; ++i) {
+            const double y = ring.Filter(dsp::Sine(frequency * i / dsp::Rate));
+            if (i >= dsp::Rate / 2) sum += y * y;  // after it has settled
         }
         return sum;
     };

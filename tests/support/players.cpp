@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr std::size_t kChunk = 1024;
+constexpr std::size_t Chunk = 1024;
 
 // The module stops at the song's end instead of fading into its restart.
 void StopAtEnd(openmpt::module& module) { module.ctl_set_text("play.at_end", "stop"); }
@@ -39,7 +39,7 @@ std::vector<RowStart> RenderRowStarts(const std::vector<std::uint8_t>& file, int
     std::vector<RowStart> starts;
     long frame = 0;
     for (;;) {
-        const std::size_t got = module.read_interleaved_stereo(kRenderRate, chunkFrames, buffer.data());
+        const std::size_t got = module.read_interleaved_stereo(RenderRate, chunkFrames, buffer.data());
         if (got == 0) break;
         // After a read the position names the row that the chunk started in.
         const int order = module.get_current_order(), row = module.get_current_row();
@@ -60,8 +60,8 @@ std::vector<float> RenderMono(const std::vector<std::uint8_t>& file, const std::
             interactive->set_channel_mute_status(
                 c, std::find(audibleChannels.begin(), audibleChannels.end(), c) == audibleChannels.end());
     }
-    std::vector<float> mono, buffer(2 * kChunk);
-    while (const std::size_t got = module.read_interleaved_stereo(kRenderRate, kChunk, buffer.data()))
+    std::vector<float> mono, buffer(2 * Chunk);
+    while (const std::size_t got = module.read_interleaved_stereo(RenderRate, Chunk, buffer.data()))
         for (std::size_t i = 0; i < got; ++i) mono.push_back((buffer[2 * i] + buffer[2 * i + 1]) / 2);
     return mono;
 }
@@ -70,8 +70,8 @@ std::vector<float> RenderStereo(const std::vector<std::uint8_t>& file) {
     std::ostringstream log;
     openmpt::module module(file, log);
     StopAtEnd(module);
-    std::vector<float> out, buffer(2 * kChunk);
-    while (const std::size_t got = module.read_interleaved_stereo(kRenderRate, kChunk, buffer.data()))
+    std::vector<float> out, buffer(2 * Chunk);
+    while (const std::size_t got = module.read_interleaved_stereo(RenderRate, Chunk, buffer.data()))
         out.insert(out.end(), buffer.begin(), buffer.begin() + 2 * static_cast<std::ptrdiff_t>(got));
     return out;
 }
@@ -82,8 +82,8 @@ std::vector<float> RenderStereoPlain(const std::vector<std::uint8_t>& file) {
     StopAtEnd(module);
     module.set_render_param(openmpt::module::RENDER_INTERPOLATIONFILTER_LENGTH, 1);
     module.set_render_param(openmpt::module::RENDER_VOLUMERAMPING_STRENGTH, 0);
-    std::vector<float> out, buffer(2 * kChunk);
-    while (const std::size_t got = module.read_interleaved_stereo(kRenderRate, kChunk, buffer.data()))
+    std::vector<float> out, buffer(2 * Chunk);
+    while (const std::size_t got = module.read_interleaved_stereo(RenderRate, Chunk, buffer.data()))
         out.insert(out.end(), buffer.begin(), buffer.begin() + 2 * static_cast<std::ptrdiff_t>(got));
     return out;
 }
@@ -93,13 +93,13 @@ std::string CheckOpenmptRowStarts(const std::vector<std::uint8_t>& file, const s
     std::ostringstream log;
     openmpt::module module(file, log);
     StopAtEnd(module);
-    std::vector<float> buffer(2 * kChunk);
+    std::vector<float> buffer(2 * Chunk);
     long frame = 0;
     // Renders up to `target`; afterwards the position names the row of the last frame rendered.
     auto renderTo = [&](long target) {
         while (frame < target) {
-            const std::size_t want = static_cast<std::size_t>(std::min<long>(target - frame, kChunk));
-            const std::size_t got = module.read_interleaved_stereo(kRenderRate, want, buffer.data());
+            const std::size_t want = static_cast<std::size_t>(std::min<long>(target - frame, Chunk));
+            const std::size_t got = module.read_interleaved_stereo(RenderRate, want, buffer.data());
             if (got == 0) return false;
             frame += static_cast<long>(got);
         }

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-constexpr int kRenderRate = 44100;
+constexpr int RenderRate = 44100;
 
 // libopenmpt's loader messages for the file (empty when it loads cleanly); throws when it does not load at all.
 std::string OpenmptLoadLog(const std::vector<std::uint8_t>& file);
@@ -15,16 +15,16 @@ std::string LibxmpLoadError(const std::vector<std::uint8_t>& file);
 
 struct RowStart {
     int order, row;
-    long frame;  // first output frame of the row at kRenderRate
+    long frame;  // first output frame of the row at RenderRate
 };
 
 // Renders the song once to its end and notes where each row begins; chunkFrames must divide a row's length.
 std::vector<RowStart> RenderRowStarts(const std::vector<std::uint8_t>& file, int chunkFrames);
 
-// Renders the whole song to mono (left + right) / 2 at kRenderRate with only the given channels audible
+// Renders the whole song to mono (left + right) / 2 at RenderRate with only the given channels audible
 // (all of them when the list is empty).
 std::vector<float> RenderMono(const std::vector<std::uint8_t>& file, const std::vector<int>& audibleChannels = {});
-// Renders the whole song as interleaved left/right frames at kRenderRate.
+// Renders the whole song as interleaved left/right frames at RenderRate.
 std::vector<float> RenderStereo(const std::vector<std::uint8_t>& file);
 
 // The whole song from libopenmpt reading the nearest sample frame with no volume ramp, as interleaved stereo.

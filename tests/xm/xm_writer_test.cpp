@@ -45,7 +45,7 @@ xm::Module Small() {
     xm::Pattern busy = xm::MakePattern(64, m.channels);
     busy.At(0, 0, 3) = {xm::Note(4, 0), 2, xm::SetVolume(40), 0x0C, 0x20};  // every field: stored plainly
     busy.At(1, 1, 3) = {xm::Note(4, 9), 3, 0, 0, 0};
-    busy.At(8, 2, 3) = {xm::kKeyOff, 0, 0, 0, 0};
+    busy.At(8, 2, 3) = {xm::KeyOffNote, 0, 0, 0, 0};
     m.patterns.push_back(busy);
     m.orders = {1, 0, 1};
     return m;

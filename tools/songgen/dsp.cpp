@@ -32,7 +32,7 @@ double Noise::Next() {
 }
 
 Resonator::Resonator(double frequency, double radius)
-    : a1(2 * radius * Sine(frequency / kRate + 0.25)), a2(-radius * radius) {}
+    : a1(2 * radius * Sine(frequency / Rate + 0.25)), a2(-radius * radius) {}
 
 double Resonator::Filter(double x) {
     const double y = x + a1 * y1 + a2 * y2;
@@ -41,7 +41,7 @@ double Resonator::Filter(double x) {
     return y;
 }
 
-double DecayFactor(double seconds) { return 1.0 - 1.0 / (seconds * kRate); }
+double DecayFactor(double seconds) { return 1.0 - 1.0 / (seconds * Rate); }
 
 std::vector<double> Additive(int length, int cycles, int maxHarmonic, const std::function<double(int)>& amplitude) {
     std::vector<double> out(length, 0.0);

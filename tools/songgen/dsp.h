@@ -7,7 +7,7 @@
 
 namespace dsp {
 
-constexpr int kRate = 44100;  // rate of the one-shot drum samples
+constexpr int Rate = 44100;  // rate of the one-shot drum samples
 
 // sin(2 pi turns) from a polynomial, free of the C library's rounding choices.
 double Sine(double turns);
@@ -37,7 +37,7 @@ private:
     double y = 0;
 };
 
-// Two-pole resonator at kRate: rings at `frequency` Hz with a band about (1 - radius) * kRate / pi Hz wide.
+// Two-pole resonator at Rate: rings at `frequency` Hz with a band about (1 - radius) * Rate / pi Hz wide.
 class Resonator {
 public:
     Resonator(double frequency, double radius);
@@ -48,7 +48,7 @@ private:
     double y1 = 0, y2 = 0;
 };
 
-// Per-frame factor of an exponential decay that falls to 1/e after `seconds` at kRate.
+// Per-frame factor of an exponential decay that falls to 1/e after `seconds` at Rate.
 double DecayFactor(double seconds);
 
 // One loop of `length` frames holding `cycles` whole periods of a tone built from harmonics 1..maxHarmonic,

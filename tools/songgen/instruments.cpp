@@ -10,7 +10,7 @@ namespace {
 using dsp::Noise;
 using dsp::OnePole;
 
-int Frames(double seconds) { return static_cast<int>(seconds * dsp::kRate); }
+int Frames(double seconds) { return static_cast<int>(seconds * dsp::Rate); }
 
 // The last few milliseconds fade to zero so a one-shot never ends on a click.
 void FadeTail(std::vector<double>& s) {
@@ -58,9 +58,9 @@ xm::Instrument Tone(const std::string& name, const std::vector<double>& loop, xm
 
 // Six detuned square waves: the metallic ring of hats and cymbals.
 double Metal(double t, double scale) {
-    static const double kFrequencies[] = {205.3, 304.4, 369.6, 522.7, 540.0, 800.0};
+    static const double Frequencies[] = {205.3, 304.4, 369.6, 522.7, 540.0, 800.0};
     double sum = 0;
-    for (double f : kFrequencies) sum += dsp::Sine(f * scale * t) >= 0 ? 1.0 : -1.0;
+    for (double f : Frequencies) sum += dsp::Sine(f * scale * t) >= 0 ? 1.0 : -1.0;
     return sum / 6;
 }
 
@@ -71,7 +71,7 @@ std::vector<double> Kick() {
     const double sweepDecay = dsp::DecayFactor(0.04), chirpDecay = dsp::DecayFactor(0.005);
     const double ampDecay = dsp::DecayFactor(0.22), clickDecay = dsp::DecayFactor(0.0015);
     for (std::size_t i = 0; i < s.size(); ++i) {
-        phase += (47 + 95 * sweep + 260 * chirp) / dsp::kRate;
+        phase += (47 + 95 * sweep + 260 * chirp) / dsp::Rate;
         const double attack = i < 40 ? i / 40.0 : 1.0;
         s[i] = dsp::Saturate(2.6 * (attack * amp * dsp::Sine(phase) + 0.25 * click * noise.Next()));
         sweep *= sweepDecay, chirp *= chirpDecay, amp *= ampDecay, click *= clickDecay;
@@ -86,8 +86,8 @@ std::vector<double> Snare() {
     double tone = 1, hiss = 1, phase1 = 0, phase2 = 0;
     const double toneDecay = dsp::DecayFactor(0.045), hissDecay = dsp::DecayFactor(0.085);
     for (std::size_t i = 0; i < s.size(); ++i) {
-        phase1 += (175 + 40 * tone) / dsp::kRate;
-        phase2 += (330 + 60 * tone) / dsp::kRate;
+        phase1 += (175 + 40 * tone) / dsp::Rate;
+        phase2 += (330 + 60 * tone) / dsp::Rate;
         const double body = tone * (0.7 * dsp::Sine(phase1) + 0.35 * dsp::Sine(phase2));
         const double snap = hiss * low.LowPass(high.HighPass(noise.Next()));
         s[i] = dsp::Saturate(1.4 * (body + 1.3 * snap));
@@ -103,7 +103,7 @@ std::vector<double> Hat(double seconds, double decay, std::uint32_t seed) {
     double amp = 1;
     const double ampDecay = dsp::DecayFactor(decay);
     for (std::size_t i = 0; i < s.size(); ++i) {
-        const double t = static_cast<double>(i) / dsp::kRate;
+        const double t = static_cast<double>(i) / dsp::Rate;
         const double source = 0.6 * noise.Next() + 0.4 * Metal(t, 8.0);
         s[i] = amp * high2.HighPass(high1.HighPass(source));
         amp *= ampDecay;
@@ -118,7 +118,7 @@ std::vector<double> Crash() {
     double amp = 1, burst = 1;
     const double ampDecay = dsp::DecayFactor(0.6), burstDecay = dsp::DecayFactor(0.03);
     for (std::size_t i = 0; i < s.size(); ++i) {
-        const double t = static_cast<double>(i) / dsp::kRate;
+        const double t = static_cast<double>(i) / dsp::Rate;
         const double source = 0.65 * noise.Next() + 0.35 * Metal(t, 5.3);
         s[i] = (amp + 0.6 * burst) * low.LowPass(high.HighPass(source));
         amp *= ampDecay, burst *= burstDecay;
@@ -172,8 +172,8 @@ std::vector<double> LeadLoop() {
 
 std::vector<double> BellLoop() {
     return dsp::Additive(256, 1, 4, [](int k) {
-        static const double kWeights[] = {1.0, 0.35, 0.12, 0.18};
-        return kWeights[k - 1];
+        static const double Weights[] = {1.0, 0.35, 0.12, 0.18};
+        return Weights[k - 1];
     });
 }
 
@@ -210,7 +210,7 @@ std::vector<xm::Instrument> SongInstruments() {
         AtDrumRate("riser", Riser(), xm::Loop::Forward),  // noise: any stretch of it loops seamlessly
         Tone("saw", Ensemble(14, 32, 0.7), Env({{0, 64}, {4, 56}, {40, 48}}, 2), 1600),
     };
-    xm::Instrument& lead = all[kLead - 1];
+    xm::Instrument& lead = all[LeadInstrument - 1];
     lead.vibratoSweep = 40;  // vibrato grows in on held notes
     lead.vibratoDepth = 4;
     lead.vibratoRate = 10;

@@ -6,18 +6,18 @@
 #include "tools/xm/xm_writer.h"
 
 enum SongInstrument : int {
-    kKick = 1,
-    kSnare,
-    kClosedHat,
-    kOpenHat,
-    kCrash,
-    kBass,
-    kPad,
-    kLead,
-    kBell,
-    kStab,
-    kRiser,
-    kSaw,
+    KickInstrument = 1,
+    SnareInstrument,
+    ClosedHatInstrument,
+    OpenHatInstrument,
+    CrashInstrument,
+    BassInstrument,
+    PadInstrument,
+    LeadInstrument,
+    BellInstrument,
+    StabInstrument,
+    RiserInstrument,
+    SawInstrument,
 };
 
 // Every instrument in number order; drums sound at their recorded pitch on C-4, tones at concert pitch.

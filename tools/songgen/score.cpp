@@ -5,12 +5,12 @@
 #include <string>
 
 std::uint8_t NoteByName(const char* name) {
-    static const int kSemitone[] = {9, 11, 0, 2, 4, 5, 7};  // A B C D E F G
+    static const int Semitone[] = {9, 11, 0, 2, 4, 5, 7};  // A B C D E F G
     const std::string text(name);
     if (text.size() != 3 || text[0] < 'A' || text[0] > 'G' || (text[1] != '-' && text[1] != '#') || text[2] < '0' ||
         text[2] > '7')
         throw std::invalid_argument("songgen: bad note name \"" + text + "\"");
-    return xm::Note(text[2] - '0', kSemitone[text[0] - 'A'] + (text[1] == '#' ? 1 : 0));
+    return xm::Note(text[2] - '0', Semitone[text[0] - 'A'] + (text[1] == '#' ? 1 : 0));
 }
 
 Score::Score(int rows, std::vector<std::uint8_t> channelPanning)
@@ -20,7 +20,7 @@ void Score::Hit(int row, int channel, int instrument, std::uint8_t note, int vol
     At(row, channel) = {note, static_cast<std::uint8_t>(instrument), xm::SetVolume(volume), 0x08, panning[channel]};
 }
 
-void Score::KeyOff(int row, int channel) { At(row, channel) = {xm::kKeyOff, 0, 0, 0, 0}; }
+void Score::KeyOff(int row, int channel) { At(row, channel) = {xm::KeyOffNote, 0, 0, 0, 0}; }
 
 void Score::VolumeColumn(int row, int channel, std::uint8_t value) { At(row, channel).volume = value; }
 

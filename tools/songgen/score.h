@@ -7,7 +7,7 @@
 
 #include "tools/xm/xm_writer.h"
 
-constexpr int kRowsPerBar = 16;  // 4 beats of 4 rows at speed 6, 125 BPM
+constexpr int RowsPerBar = 16;  // 4 beats of 4 rows at speed 6, 125 BPM
 
 // "A-4", "C#5": XM note numbers with scientific octaves (A-4 = 440 Hz).
 std::uint8_t NoteByName(const char* name);

@@ -15,12 +15,12 @@ xm::Sample Tick() {
     s.name = "tick";
     s.relativeNote = 29;  // with finetune -28: C-4 reads 44100 frames per second
     s.finetune = -28;
-    constexpr int kLength = 600;
+    constexpr int Length = 600;
     std::uint32_t seed = 12345;
-    for (int i = 0; i < kLength; ++i) {
+    for (int i = 0; i < Length; ++i) {
         seed = seed * 1664525u + 1013904223u;
         const int noise = static_cast<int>(seed >> 16) - 32768;
-        s.frames.push_back(static_cast<std::int16_t>(noise * (kLength - i) / kLength));
+        s.frames.push_back(static_cast<std::int16_t>(noise * (Length - i) / Length));
     }
     return s;
 }

@@ -7,10 +7,10 @@
 namespace xm {
 namespace {
 
-constexpr std::uint32_t kHeaderSize = 276;          // counted from offset 60: 20 bytes of fields + 256 orders
-constexpr std::uint32_t kInstrumentHeaderSize = 263;  // with samples
-constexpr std::uint32_t kEmptyInstrumentSize = 29;
-constexpr std::uint32_t kSampleHeaderSize = 40;
+constexpr std::uint32_t HeaderSize = 276;          // counted from offset 60: 20 bytes of fields + 256 orders
+constexpr std::uint32_t InstrumentHeaderSize = 263;  // with samples
+constexpr std::uint32_t EmptyInstrumentSize = 29;
+constexpr std::uint32_t SampleHeaderSize = 40;
 
 void Require(bool ok, const std::string& what) {
     if (!ok) throw std::invalid_argument("xm: " + what);
@@ -46,7 +46,7 @@ void WriteHeader(Bytes& out, const Module& m) {
     out.U8(0x1A);
     out.Text(m.tracker, 20, "tracker name");
     out.U16(0x0104);
-    out.U32(kHeaderSize);
+    out.U32(HeaderSize);
     out.U16(static_cast<unsigned>(m.orders.size()));
     out.U16(static_cast<unsigned>(m.restart));
     out.U16(static_cast<unsigned>(m.channels));
@@ -81,7 +81,7 @@ void WritePattern(Bytes& out, const Pattern& p, const Module& m, std::size_t ind
     Bytes packed;
     bool empty = true;
     for (const Cell& c : p.cells) {
-        Require(c.note <= kKeyOff, name + " has a note above key-off");
+        Require(c.note <= KeyOffNote, name + " has a note above key-off");
         Require(c.instrument <= m.instruments.size(), name + " names an instrument that is not stored");
         empty = empty && !(c.note || c.instrument || c.volume || c.effect || c.param);
         PackCell(packed, c);
@@ -161,7 +161,7 @@ void WriteInstrument(Bytes& out, const Instrument& in, std::size_t index) {
     const std::string name = "instrument " + std::to_string(index + 1);
     Require(in.samples.size() <= 16, name + " has more than 16 samples");
     if (in.samples.empty()) {
-        out.U32(kEmptyInstrumentSize);
+        out.U32(EmptyInstrumentSize);
         out.Text(in.name, 22, name + " name");
         out.U8(0);
         out.U16(0);
@@ -175,11 +175,11 @@ void WriteInstrument(Bytes& out, const Instrument& in, std::size_t index) {
     for (std::size_t s = 0; s < in.samples.size(); ++s) CheckSample(in.samples[s], name + " sample " + std::to_string(s));
 
     const std::size_t start = out.data.size();
-    out.U32(kInstrumentHeaderSize);
+    out.U32(InstrumentHeaderSize);
     out.Text(in.name, 22, name + " name");
     out.U8(0);
     out.U16(static_cast<unsigned>(in.samples.size()));
-    out.U32(kSampleHeaderSize);
+    out.U32(SampleHeaderSize);
     for (std::uint8_t mapped : in.noteToSample) out.U8(mapped);
     WriteEnvelopePoints(out, in.volumeEnvelope);
     WriteEnvelopePoints(out, in.panningEnvelope);
@@ -193,7 +193,7 @@ void WriteInstrument(Bytes& out, const Instrument& in, std::size_t index) {
     out.U8(EnvelopeFlags(in.panningEnvelope));
     out.U8(in.vibratoType), out.U8(in.vibratoSweep), out.U8(in.vibratoDepth), out.U8(in.vibratoRate);
     out.U16(in.fadeout);
-    out.Zeros(start + kInstrumentHeaderSize - out.data.size());
+    out.Zeros(start + InstrumentHeaderSize - out.data.size());
     for (const Sample& s : in.samples) WriteSampleHeader(out, s);
     for (const Sample& s : in.samples) WriteSampleData(out, s);
 }

@@ -9,14 +9,14 @@
 namespace xm {
 
 // Note numbers as stored: 1 = C-0 ... 96 = B-7, 97 = key-off, 0 = none.
-constexpr std::uint8_t kNoNote = 0;
-constexpr std::uint8_t kKeyOff = 97;
+constexpr std::uint8_t NoNote = 0;
+constexpr std::uint8_t KeyOffNote = 97;
 constexpr std::uint8_t Note(int octave, int semitone) { return static_cast<std::uint8_t>(12 * octave + semitone + 1); }
 // Volume-column byte that sets the volume (0..64).
 constexpr std::uint8_t SetVolume(int volume) { return static_cast<std::uint8_t>(0x10 + volume); }
 
 struct Cell {
-    std::uint8_t note = kNoNote;
+    std::uint8_t note = NoNote;
     std::uint8_t instrument = 0;  // 1-based; 0 = keep the channel's instrument
     std::uint8_t volume = 0;      // volume-column byte
     std::uint8_t effect = 0;
