@@ -4,14 +4,13 @@
 set -euo pipefail
 
 usage() {
-  cat >&2 <<'USAGE'
+  cat <<'USAGE'
 usage: ./windows.sh [--native BUILD_DIR] [--cross BUILD_DIR] [--out DIR]
   --native  a native build folder to make the data with (default build-windows/native; one already built,
             such as ./test.sh's build, saves the time of building the tools again)
   --cross   the folder of the Windows build (default build-windows/cross)
   --out     where muzu-win64/ and muzu-win64.zip are written (default dist)
 USAGE
-  exit 2
 }
 
 root="$(cd "$(dirname "$0")" && pwd)"
@@ -19,12 +18,15 @@ native="$root/build-windows/native"
 cross="$root/build-windows/cross"
 out="$root/dist"
 while [ $# -gt 0 ]; do
-  [ $# -ge 2 ] || usage
+  case "$1" in
+    -h | --help) usage; exit 0 ;;
+    --native | --cross | --out) [ $# -ge 2 ] || { usage >&2; exit 2; } ;;
+    *) usage >&2; exit 2 ;;
+  esac
   case "$1" in
     --native) native="$2" ;;
     --cross) cross="$2" ;;
     --out) out="$2" ;;
-    *) usage ;;
   esac
   shift 2
 done
