@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs what muzu needs from Debian's or Ubuntu's packages: "./setup.sh run" to build and run, "./setup.sh test" for the tests too.
+# Installs what muzu needs from Debian's or Ubuntu's packages: "./setup.sh run" to build and run, "./setup.sh test" for the
+# tests too, "./setup.sh windows" for the Windows build.
 set -euo pipefail
 
 # The show's build (the show, muzu-capture and the tools that make their data) and the show itself.
@@ -19,12 +20,17 @@ test_packages=(
   imagemagick sox libsox-fmt-all ffmpeg ncompress apitrace    # checks of pictures, sound, video, packing, GL calls
   heroes-sound-tracks                                         # third-party modules our player is measured on
 )
+# The Windows build (./windows.sh), with the show's build for the tools that make its data; its test is among the tests.
+windows_packages=(
+  g++-mingw-w64-x86-64-posix
+)
 
 packages=("${run_packages[@]}")
 case "${1:-run}" in
   run) ;;
-  test) packages+=("${test_packages[@]}") ;;
-  *) echo "usage: ./setup.sh [run|test]" >&2; exit 2 ;;
+  test) packages+=("${test_packages[@]}" "${windows_packages[@]}") ;;
+  windows) packages+=("${windows_packages[@]}") ;;
+  *) echo "usage: ./setup.sh [run|test|windows]" >&2; exit 2 ;;
 esac
 
 missing=()
