@@ -1,18 +1,13 @@
-// The virtual display mode's picture: an off-screen frame of the mode's size, scaled onto the whole screen.
+// The virtual display mode's picture: an off-screen frame, scaled onto the whole screen keeping its shape.
 #pragma once
 
 #include <GL/gl.h>
 
 #include <SDL.h>
 
+#include "platform/fit_shape.h"
+
 namespace live {
-
-struct ScreenRect {
-    int x, y, width, height;
-};
-
-// The largest rectangle of the frame's shape centred on the screen; the rest of the screen is a black bar.
-ScreenRect FitKeepingShape(int frameWidth, int frameHeight, int screenWidth, int screenHeight);
 
 class VirtualScreen {
 public:
