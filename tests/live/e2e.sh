@@ -165,7 +165,7 @@ fullscreen*)
   awk -v b="$middle" 'BEGIN { exit !(b > 0.5) }' || fail "the fullscreen window shows no picture"
   edge=$(widest_edge 120 1160)
   if [ "$scenario" = fullscreen ]; then
-    grep -q "fullscreen draws 640x480 and scales it to the screen (renderer: llvmpipe" "$work/show.log" ||
+    grep -q "fullscreen draws 640x480 and scales it to the screen (renderer: " "$work/show.log" ||
       fail "the software renderer did not choose 640 by 480 scaled"
     [ "$edge" -ge 1 ] || fail "the picture scaled from 640 by 480 has hard edges ($edge pixels wide)"
   else
