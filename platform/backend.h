@@ -41,7 +41,11 @@ void SetCursorVisible(bool visible);
 bool CanChoosePixelFormat(HDC dc, const PIXELFORMATDESCRIPTOR& request);  // the one format fits the request
 bool CanSetPixelFormat(HDC dc);                        // the DC's window can take the one format
 HGLRC CreateContext(HDC dc);                           // a context for dc's window (format set), not current
-bool MakeContextCurrent(HDC dc, HGLRC context);        // current on dc's window; false leaves the old one
+bool MakeContextCurrent(HDC dc, HGLRC context);        // current on dc's window; false leaves the old one.
+                                                       // A backend that draws the window at another size
+                                                       // (virtual fullscreen, a capture's size) says so here
+                                                       // with PostClientSize: the show hears only the WM_SIZE
+                                                       // that comes once its context exists
 void ReleaseCurrentContext();                          // no context current any more
 void DeleteContext(HGLRC context, bool current);       // frees it; when current, none is current afterwards
 BOOL Present(HDC dc, HGLRC current);                   // SwapBuffers; current may be null

@@ -44,7 +44,7 @@ LRESULT SendToWindow(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 void PostClientSize(HWND window, int width, int height) {
-    if (!LiveWindow(window)) return;
+    if (!LiveWindow(window) || (window->clientWidth == width && window->clientHeight == height)) return;
     window->clientWidth = width;
     window->clientHeight = height;
     ThreadQueue().Post(window, WM_SIZE, 0, MAKELPARAM(width, height));

@@ -45,5 +45,6 @@ std::optional<DisplayMode> VirtualDisplayMode();
 // Sends a message straight to a window's procedure, as Windows does for sent messages.
 LRESULT SendToWindow(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
-// Records a new client size and posts WM_SIZE for it (backends call this on native resizes).
+// Records a new client size and posts WM_SIZE for it; nothing when the size is the one recorded. Backends call
+// it on native resizes and when they choose the size the show draws at.
 void PostClientSize(HWND window, int width, int height);

@@ -1,5 +1,6 @@
 // Captures the whole show with muzu-capture, as a user would, and prints its speed as a multiple of real
-// time, the time to its first presented frame and its peak memory, with pictures off, on, and with the video.
+// time, the time to its first presented frame and its peak memory, with pictures off, on, and with the video;
+// then the same captures at 640x480, 1440x1080 and 1920x1440 side by side: speed and CPU per frame.
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/resource.h>
@@ -109,6 +110,28 @@ int main() {
     std::printf("first frame: from starting the process (%.0f ms of it before main); target 300 ms\n",
                 help.wallSeconds * 1000.0);
     std::printf("peak MiB: the largest resident size of the capture or of a program it started (ffmpeg)\n");
+
+    // --size: times real time and CPU milliseconds per frame (the capture's and ffmpeg's) at each size.
+    const char* const sizes[] = {"640x480", "1440x1080", "1920x1440"};
+    std::printf("\n%-24s", "x real time, CPU/frame");
+    for (const char* size : sizes) std::printf("%22s", size);
+    std::printf("\n");
+    for (const Setup& setup : setups) {
+        std::printf("%-24s", setup.name);
+        for (const char* size : sizes) {
+            std::filesystem::remove_all(work / "out");
+            std::vector<std::string> arguments = {MUZU_CAPTURE, "--out", (work / "out").string(), "--size", size};
+            arguments.insert(arguments.end(), setup.options.begin(), setup.options.end());
+            const Outcome run = RunCapture(arguments, outputFile);
+            const double showSeconds = Number(run.output, R"(\(([0-9.]+) s of show\))");
+            const double frames = Number(run.output, R"(([0-9]+) frames \()");
+            std::printf("%8.2fx %8.1f ms%s", showSeconds / run.wallSeconds, run.cpuSeconds * 1000.0 / frames,
+                        run.exitCode == 1 ? "  " : " !");
+            std::fflush(stdout);
+        }
+        std::printf("\n");
+    }
+    std::printf("(! after a figure: the capture did not end at the song's end)\n");
     std::filesystem::remove_all(work);
     return 0;
 }

@@ -36,26 +36,22 @@ LPARAM KeyFlags(const SDL_KeyboardEvent& key) {
     return static_cast<LPARAM>(flags);
 }
 
-void PostSizeIfChanged(HWND window, int width, int height) {
-    if (window->clientWidth != width || window->clientHeight != height) PostClientSize(window, width, height);
-}
-
 void DeliverWindowEvent(const SDL_WindowEvent& event, live::NativeWindow& native, MessageQueue& queue) {
     HWND window = native.window;
     switch (event.event) {
     case SDL_WINDOWEVENT_CLOSE: queue.Post(window, WM_CLOSE, 0, 0); break;
     case SDL_WINDOWEVENT_EXPOSED: queue.Invalidate(window); break;
-    case SDL_WINDOWEVENT_MINIMIZED: PostSizeIfChanged(window, 0, 0); break;
+    case SDL_WINDOWEVENT_MINIMIZED: PostClientSize(window, 0, 0); break;
     case SDL_WINDOWEVENT_SIZE_CHANGED:
     case SDL_WINDOWEVENT_RESTORED:
     case SDL_WINDOWEVENT_MAXIMIZED:
-        // A scaled window's client is the virtual mode's size, whatever the screen does.
+        // A scaled window's client is its off-screen frame, whatever the screen does.
         if (native.scaled) {
-            PostSizeIfChanged(window, native.virtualWidth, native.virtualHeight);
+            PostClientSize(window, native.frameWidth, native.frameHeight);
         } else {
             int width = 0, height = 0;
             SDL_GetWindowSize(native.sdl, &width, &height);
-            PostSizeIfChanged(window, width, height);
+            PostClientSize(window, width, height);
         }
         break;
     default: break;

@@ -14,10 +14,10 @@ struct NativeWindow {
     HWND window = nullptr;
     SDL_Window* sdl = nullptr;
     // Created in the virtual display mode: it covers the screen, and the show draws into an off-screen
-    // frame of the virtual size that each swap scales onto it.
+    // frame that each swap scales onto it, of the virtual mode's size or the screen's largest area of its shape.
     bool scaled = false;
-    int virtualWidth = 0;
-    int virtualHeight = 0;
+    int frameWidth = 0;
+    int frameHeight = 0;
 };
 
 // The native record of a window the show created, or nullptr.

@@ -1,4 +1,4 @@
-// The virtual display mode's picture: an off-screen frame of the mode's size, scaled onto the whole screen.
+// The virtual display mode's picture: an off-screen frame, scaled onto the whole screen keeping its shape.
 #pragma once
 
 #include <GL/gl.h>

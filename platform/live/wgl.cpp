@@ -2,6 +2,7 @@
 #include <cstdio>
 
 #include "platform/live/frame_log.h"
+#include "platform/live/frame_size.h"
 #include "platform/live/live.h"
 #include "platform/live/virtual_screen.h"
 
@@ -21,6 +22,29 @@ void live::ChooseGLAttributes() {
     // The show asks for no depth bits yet draws with the depth test, which Windows' drivers serve anyway.
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
 }
+
+namespace {
+
+// The virtual mode's off-screen frame, at the screen's own pixels where the renderer can draw them in time;
+// WM_SIZE tells the show the size it draws at. Needs the context current: the renderer is asked by name.
+void MakeVirtualScreen(live::NativeWindow& native, live::VirtualScreen& screen) {
+    int screenWidth = 0, screenHeight = 0;
+    SDL_GL_GetDrawableSize(native.sdl, &screenWidth, &screenHeight);
+    const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    const char* setting = SDL_getenv(live::FullscreenSizeVariable);
+    const live::FrameSize frame = live::ChooseFullscreenFrame(native.frameWidth, native.frameHeight, screenWidth,
+                                                              screenHeight, renderer, setting);
+    if (frame.width == native.frameWidth && frame.height == native.frameHeight && screenHeight > frame.height)
+        std::fprintf(stderr, "muzu: fullscreen draws %dx%d and scales it to the screen (renderer: %s; %s=native "
+                     "draws the screen's own pixels)\n", frame.width, frame.height, renderer ? renderer : "unknown",
+                     live::FullscreenSizeVariable);
+    if (!screen.Create(frame.width, frame.height)) return;
+    native.frameWidth = frame.width;
+    native.frameHeight = frame.height;
+    PostClientSize(native.window, frame.width, frame.height);
+}
+
+}  // namespace
 
 bool backend::CanChoosePixelFormat(HDC dc, const PIXELFORMATDESCRIPTOR& request) {
     return dc->window && request.iPixelType == PFD_TYPE_RGBA && (request.dwFlags & PFD_SUPPORT_OPENGL);
@@ -49,8 +73,7 @@ bool backend::MakeContextCurrent(HDC dc, HGLRC context) {
     live::NativeWindow* native = live::NativeOf(dc->window);
     if (!native || context->window != dc->window) return false;
     if (SDL_GL_MakeCurrent(native->sdl, context->context) != 0) return false;
-    if (native->scaled && !context->screen.Ready())
-        context->screen.Create(native->virtualWidth, native->virtualHeight);
+    if (native->scaled && !context->screen.Ready()) MakeVirtualScreen(*native, context->screen);
     return true;
 }
 

@@ -48,8 +48,16 @@ using SoundSink = std::function<void(const std::int16_t* interleaved, std::size_
 // closed".
 using EventSink = std::function<void(const char* event)>;
 
+struct FrameSize {
+    int width;
+    int height;
+};
+
 struct Settings {
     DWORD startTicks = DefaultStartTicks;
+    // The size of every presented frame. The show draws the largest area of its window's shape (4:3) centred
+    // in it, told by WM_SIZE once its GL context is current, with black bars around. None: the window's size.
+    std::optional<FrameSize> frameSize;
     // Answers to message boxes in the order they are asked (IDYES, IDNO, IDOK); once used up, a yes/no
     // question gets No and any other box OK.
     std::vector<int> answers;

@@ -2,8 +2,14 @@
 # End-to-end runs of the live show under Xvfb, as a person uses it: answer the question, look at the window,
 # press Esc or close it, or let the song end. One scenario per run:
 #   windowed    No; a framed 640 by 480 window with a cursor and a picture; Esc ends it with 0
-#   fullscreen  Yes; a borderless window over the whole screen, no cursor, the picture scaled with black
-#               bars; Esc ends it with 0; the screen's mode is the same afterwards
+#   fullscreen  Yes; a borderless window over the whole screen, no cursor, the picture with black bars; Esc
+#               ends it with 0; the screen's mode is the same afterwards. On this software renderer the show
+#               draws 640 by 480 and scales it: the picture's edges are soft
+#   fullscreen-native
+#               the same with MUZU_FULLSCREEN_SIZE=native: the show draws the screen's own pixels, and the
+#               picture's edges are sharp
+#   resized     No, then the window resized to 1000 by 750 (as a window manager's maximise would): the show
+#               draws the whole new client area, its picture centred in it
 #   close       the question's box closed instead of answered (the safe answer: No), then the window
 #               closed through the window system: 0
 #   signal      SIGTERM ends the show as a closed window does: 0
@@ -56,6 +62,8 @@ copy_show "$show_dir"
 cp "$muzu" "$work/show/muzu"
 [ "$scenario" = song-end ] && cp "$song_end_module" "$work/show/plonkk.xm"
 mode_before=$(xdpyinfo | grep dimensions)
+# The renderer decides fullscreen's size unless the environment forces it.
+if [ "$scenario" = fullscreen-native ]; then export MUZU_FULLSCREEN_SIZE=native; else unset MUZU_FULLSCREEN_SIZE; fi
 if [ "$scenario" = song-end ] && command -v apitrace >/dev/null; then
   start_show apitrace trace --output "$work/gl.trace" ./muzu
 else
@@ -92,7 +100,7 @@ esac
 
 focus "$box"
 case "$scenario" in
-fullscreen) xdotool key Return ;;
+fullscreen*) xdotool key Return ;;
 close) "$probe" close "$box" ;;
 *) xdotool key Escape ;;
 esac
@@ -113,6 +121,25 @@ look() {
 }
 # Brightest channel value (0..1) and mean of a region of the screenshot.
 region() { /usr/bin/convert "$work/screen.png" -crop "$1" +repage -format "%[fx:maxima] %[fx:mean]" info:; }
+# The widest edge, in pixels, between the white around the intro's picture and the picture's dark outline,
+# on rows through its middle, from the left (x from $1) and from the right (x down from $2). A picture drawn at
+# the screen's pixels steps from white to the outline at once (0); one drawn at 640 by 480 and scaled passes
+# through grey on the way.
+widest_edge() {
+  /usr/bin/convert "$work/screen.png" -crop "$(($2 - $1))x41+$1+380" +repage -colorspace gray -depth 8 txt:- |
+    awk -F'[,: ]+' 'NR > 1 { v[$1 + 1, $2 + 1] = substr($0, index($0, "(") + 1) + 0; w = $1 + 1 > w ? $1 + 1 : w }
+      function measure(row, from, step,   x, dark, width) {
+        for (x = from; v[x, row] >= 250; x += step) {}
+        dark = v[x, row]
+        for (i = 0; i < 6; i++) if (v[x + i * step, row] < dark) dark = v[x + i * step, row]
+        for (width = 0; v[x, row] > dark + 10; x += step) width++
+        return width
+      }
+      END { for (row = 1; row <= 41; row += 5) {
+              a = measure(row, 1, 1); b = measure(row, w, -1)
+              widest = a > widest ? a : widest; widest = b > widest ? b : widest }
+            print widest + 0 }'
+}
 
 case "$scenario" in
 windowed | close | signal | interrupt | destroyed)
@@ -125,22 +152,43 @@ windowed | close | signal | interrupt | destroyed)
   read -r brightest _ <<<"$(region 640x480+0+0)"
   awk -v b="$brightest" 'BEGIN { exit !(b > 0.5) }' || fail "the window shows no picture"
   ;;
-fullscreen)
+fullscreen*)
   look
   [ "$geometry" = "${screen_width}x${screen_height}+0+0" ] || fail "the window is $geometry, not the whole screen"
   [ "$decorations" = 0x0 ] || fail "the fullscreen window asks for a frame (decorations $decorations)"
   [ "$cursor_pixels" -eq 0 ] || fail "the cursor shows over the fullscreen window ($cursor_pixels pixels)"
-  # 640 by 480 scaled to 1066 by 800, centred: black bars of 107 pixels left and right.
+  # The screen's largest 4:3 area is 1066 by 800, centred: black bars of 107 pixels left and right.
   read -r left _ <<<"$(region 100x800+0+0)"
   read -r right _ <<<"$(region 100x800+1180+0)"
   read -r middle _ <<<"$(region 1040x800+120+0)"
   [ "$left" = 0 ] && [ "$right" = 0 ] || fail "the bars beside the picture are not black ($left, $right)"
   awk -v b="$middle" 'BEGIN { exit !(b > 0.5) }' || fail "the fullscreen window shows no picture"
+  edge=$(widest_edge 120 1160)
+  if [ "$scenario" = fullscreen ]; then
+    grep -q "fullscreen draws 640x480 and scales it to the screen (renderer: " "$work/show.log" ||
+      fail "the software renderer did not choose 640 by 480 scaled"
+    [ "$edge" -ge 1 ] || fail "the picture scaled from 640 by 480 has hard edges ($edge pixels wide)"
+  else
+    [ "$edge" -eq 0 ] || fail "the picture's edges are $edge pixels wide: it was not drawn at the screen's pixels"
+  fi
+  ;;
+resized)
+  xdotool windowsize "$window" 1000 750
+  look
+  # The intro's picture, while it shows (its first seconds), is 0.4 by 0.2 of the client area, in its middle:
+  # 160 by 150 pixels centred at 500,375. A show still drawing at 640 by 480 would put a smaller one low on
+  # the left. (The white around it says nothing: clearing fills the whole window whatever the viewport.)
+  read -r width height x y <<<"$(/usr/bin/convert "$work/screen.png" -crop 1000x750+0+0 +repage -fuzz 10% -trim \
+                                  -format "%w %h %X %Y" info:)"
+  box="${width}x${height} centred at $((${x#+} + width / 2)),$((${y#+} + height / 2))"
+  near() { [ $(($1 - $2)) -ge -4 ] && [ $(($1 - $2)) -le 4 ]; }
+  near "$width" 160 && near "$height" 150 && near $((${x#+} + width / 2)) 500 && near $((${y#+} + height / 2)) 375 ||
+    fail "the resized window's picture is $box, not 160x150 centred at 500,375"
   ;;
 esac
 
 case "$scenario" in
-windowed | fullscreen)
+windowed | fullscreen* | resized)
   focus "$window"
   xdotool key Escape
   await_exit 10

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # muzu-capture as a user runs it, from a show's folder. "fixture" (the 10 ms-per-row song: order 7, row 62 at
 # 5.10 s): two runs give the same bytes, the sound has 882 stereo frames per presented frame, the options pick
-# the right pictures, and show.mp4 holds the range. "song" (the real show, start to end, without pictures): it
+# the right pictures, and show.mp4 holds the range. "sizes" (the same song): --size draws every frame at that
+# size with the same timing and sound, the same picture as 640 by 480 but with sharper edges, and black bars
+# around it for another shape. "song" (the real show, start to end, without pictures): it
 # ends by itself with exit code 1 and its sound matches its frames, with either module player. "repeating" (songs that never reach order 7,
 # row 62, from FIXTURES): the capture stops by itself with exit code 4, or at --to; without a song it does not
 # start (exit code 5). "failures" (outputs that
@@ -65,8 +67,28 @@ encoders_of() {  # the ffmpeg processes still writing into DIR
   pgrep -f -- "ffmpeg .*$1/" || true
 }
 
-expect_640_by_480() {  # the PNG header's width and height, big-endian
-  [ "$(od -A n -t x1 -j 16 -N 8 "$1" | tr -d ' \n')" = "00000280000001e0" ] || fail "$1 is not 640 by 480"
+expect_size() {  # expect_size PNG WIDTH HEIGHT: the PNG header's width and height, big-endian
+  [ "$(od -A n -t x1 -j 16 -N 8 "$1" | tr -d ' \n')" = "$(printf '%08x%08x' "$2" "$3")" ] || fail "$1 is not $2 by $3"
+}
+
+# The mean width, in pixels, of a picture's strong edges: on every 20th row, in pieces of 48 pixels, the steepest
+# rise or fall of at least 96 grey levels, counted from 10% to 90% of its way.
+mean_edge_width() {
+  /usr/bin/convert "$1" -colorspace gray -depth 8 gray:- | od -A n -v -t u1 -w"$(/usr/bin/identify -format %w "$1")" |
+    awk 'NR % 20 == 11 {
+        for (x = 0; x + 48 <= NF; x += 48) {
+          best = 0
+          for (i = x + 1; i < x + 48; i++) { d = $(i + 1) - $i; if (d * d > best * best) { best = d; at = i } }
+          if (best == 0) continue
+          s = best > 0 ? 1 : -1
+          for (a = at; a > x + 1 && s * ($a - $(a - 1)) > 0; a--) {}
+          for (b = at + 1; b < x + 48 && s * ($(b + 1) - $b) > 0; b++) {}
+          if (s * ($b - $a) < 96) continue
+          for (i = a; i <= b; i++) { f = ($i - $a) / ($b - $a); if (f > 0.1 && f < 0.9) total++ }
+          count++
+        }
+      }
+      END { printf "%.2f\n", count ? total / count : 0 }'
 }
 
 case $mode in
@@ -80,7 +102,7 @@ fixture)
   pictures=$(find "$work/a" -name 'frame-*.png' | wc -l)
   [ "$pictures" -eq "$presented" ] || fail "$pictures pictures, wanted $presented"
   [ -f "$work/a/frame-00253.png" ] && [ ! -e "$work/a/frame-00254.png" ] || fail "the last picture is not frame 253"
-  expect_640_by_480 "$work/a/frame-00000.png"
+  expect_size "$work/a/frame-00000.png" 640 480
 
   expect_sound_of "$work/a/audio.wav" "$presented"
   grep -q '\[\^_^\] fullscreen? -> No' "$work/err.txt" || fail "the question was not printed"
@@ -95,7 +117,7 @@ fixture)
   # Fullscreen gives the same size of picture; the answer is printed.
   run 1 --out "$work/yes" --answer yes --no-video --from 100 --to 100
   grep -q 'fullscreen? -> Yes' "$work/err.txt" || fail "the answer yes was not used"
-  expect_640_by_480 "$work/yes/frame-00100.png"
+  expect_size "$work/yes/frame-00100.png" 640 480
 
   run 0 --help
   grep -q -- '--every' "$work/out.txt" || fail "--help does not list the options"
@@ -103,17 +125,69 @@ fixture)
   run 2 --answer maybe
   run 2 --every 0
   run 2 --player other
+  # Sizes: not WIDTHxHEIGHT, zero, odd (no H.264 picture), too small, beyond 7680x4320.
+  for size in 1440 1440x 1440X1080 x1080 " 640x480" 640x+480 0x0 1441x1080 1440x1081 14x10 7682x4320 7680x4322 \
+              99999999999999999999x2; do
+    run 2 --size "$size"
+    grep -q "^muzu-capture: --size takes WIDTHxHEIGHT in pixels, even numbers from 16x16 to 7680x4320" "$work/err.txt" ||
+      fail "--size $size: $(cat "$work/err.txt")"
+  done
 
   if command -v ffmpeg >/dev/null && command -v ffprobe >/dev/null; then
-    run 1 --out "$work/video" --no-png --from 50 --to 99
-    [ ! -e "$work/video/frame-00050.png" ] || fail "--no-png wrote pictures"
-    frames=$(ffprobe -v error -count_frames -select_streams v:0 -show_entries stream=nb_read_frames -of csv=p=0 "$work/video/show.mp4")
-    [ "$frames" -eq 50 ] || fail "show.mp4 has $frames frames, wanted 50"
-    rate=$(ffprobe -v error -select_streams v:0 -show_entries stream=r_frame_rate -of csv=p=0 "$work/video/show.mp4")
-    [ "$rate" = "50/1" ] || fail "show.mp4 runs at $rate"
-    audio=$(ffprobe -v error -select_streams a:0 -show_entries stream=duration -of csv=p=0 "$work/video/show.mp4")
-    awk -v d="$audio" 'BEGIN { exit !(d > 0.95 && d < 1.05) }' || fail "show.mp4's sound lasts $audio s"
+    for size in 640x480 1440x1080; do
+      run 1 --out "$work/video-$size" --no-png --from 50 --to 99 --size "$size"
+      video=$work/video-$size/show.mp4
+      [ ! -e "$work/video-$size/frame-00050.png" ] || fail "--no-png wrote pictures"
+      frames=$(ffprobe -v error -count_frames -select_streams v:0 -show_entries stream=nb_read_frames -of csv=p=0 "$video")
+      [ "$frames" -eq 50 ] || fail "show.mp4 at $size has $frames frames, wanted 50"
+      rate=$(ffprobe -v error -select_streams v:0 -show_entries stream=r_frame_rate -of csv=p=0 "$video")
+      [ "$rate" = "50/1" ] || fail "show.mp4 at $size runs at $rate"
+      dimensions=$(ffprobe -v error -select_streams v:0 -show_entries stream=width,height -of csv=p=0:s=x "$video")
+      [ "$dimensions" = "$size" ] || fail "show.mp4 asked at $size is $dimensions"
+      audio=$(ffprobe -v error -select_streams a:0 -show_entries stream=duration -of csv=p=0 "$video")
+      awk -v d="$audio" 'BEGIN { exit !(d > 0.95 && d < 1.05) }' || fail "show.mp4's sound at $size lasts $audio s"
+    done
   fi
+  ;;
+sizes)
+  # One picture of every 8 from frame 16: intro (16), title (48), tunnel (112, 152), strobing tunnel (184),
+  # caption (240).
+  run 1 --out "$work/small" --no-video --from 16 --every 8
+  run 1 --out "$work/large" --no-video --from 16 --every 8 --size 1440x1080
+  cmp -s "$work/small/audio.wav" "$work/large/audio.wav" || fail "the sound at 1440x1080 differs from 640x480's"
+  [ "$(cd "$work/small" && ls)" = "$(cd "$work/large" && ls)" ] || fail "the frames written at 1440x1080 differ"
+  expect_size "$work/large/frame-00240.png" 1440 1080
+  for n in 00016 00048 00112 00152 00184 00240; do
+    # Scaled down, the large frame is the small one: the same scene in the same place in the same colours.
+    # They differ by at most 1% (root mean square); the next frame of the show differs by 1.9% to 35%, the
+    # same frame moved by two pixels by 5%, and only the slow intro by less (0.3%).
+    /usr/bin/convert "$work/large/frame-$n.png" -resize 640x480 "$work/down.png"
+    rmse=$( (/usr/bin/compare -metric RMSE "$work/down.png" "$work/small/frame-$n.png" null: 2>&1 || true) |
+            sed 's/.*(\(.*\))/\1/')
+    awk -v e="$rmse" 'BEGIN { exit !(e < 0.015) }' || fail "frame $n at 1440x1080, scaled down, differs by $rmse from 640x480's"
+  done
+  # Sharper: the tunnel's ring edges and the dancers' outlines at 1440x1080, against the 640x480 frame scaled
+  # up to 1440x1080 as fullscreen's scaling does (bilinear). Measured: 1.8 and 2.4 pixels against 3.4 and 4.1.
+  for n in 00112 00152; do
+    /usr/bin/convert "$work/small/frame-$n.png" -filter Triangle -resize 1440x1080! "$work/up.png"
+    native=$(mean_edge_width "$work/large/frame-$n.png") scaled=$(mean_edge_width "$work/up.png")
+    awk -v n="$native" -v s="$scaled" 'BEGIN { exit !(n < 2.6 && n < s - 1.2) }' ||
+      fail "frame $n's edges are $native pixels wide at 1440x1080, $scaled scaled up from 640x480"
+  done
+
+  # Another shape: the 4:3 picture centred between black bars, the very picture of the 4:3 size.
+  for case in "1920x1080 1440x1080+240+0 large" "640x720 640x480+0+120 small"; do
+    read -r size picture same <<<"$case"
+    run 1 --out "$work/$size" --no-video --from 112 --to 112 --size "$size"
+    frame=$work/$size/frame-00112.png
+    expect_size "$frame" "${size%x*}" "${size#*x}"
+    /usr/bin/convert "$frame" -crop "$picture" +repage "$work/inside.png"
+    [ "$(/usr/bin/compare -metric AE "$work/$same/frame-00112.png" "$work/inside.png" null: 2>&1)" = 0 ] ||
+      fail "the picture inside the $size frame is not the 4:3 one"
+    corners=$(awk -F'[x+]' '{ print $3 "," $4 " " $3 + $1 - 1 "," $4 + $2 - 1 }' <<<"$picture")
+    [ "$(/usr/bin/convert "$frame" -fill black -draw "rectangle $corners" -format '%[fx:maxima]' info:)" = 0 ] ||
+      fail "the bars of the $size frame are not black"
+  done
   ;;
 song)
   run 1 --out "$work/song" --no-png --no-video

@@ -142,3 +142,31 @@ TEST_F(WholeShowTest, TickCountStartsFromTheSameValueOnEveryRun) {
     EXPECT_EXIT(RunRecorded(settings, 2), ::testing::ExitedWithCode(0),
                 ExpectedReport(2, "0,4", "0,4", " 1000020 1000040"));
 }
+
+TEST_F(WholeShowTest, AFrameSizeReachesTheShowAsItsClientSizeOnceItsContextExists) {
+    // The largest 4:3 area of the frame; the show hears of it before its first frame.
+    const struct {
+        offline::FrameSize frame;
+        const char* report;
+    } cases[] = {
+        {{1440, 1080}, "frame 1440x1080, show 1440x1080 from frame 0\n"},
+        {{1920, 1080}, "frame 1920x1080, show 1440x1080 from frame 0\n"},
+        {{640, 720}, "frame 640x720, show 640x480 from frame 0\n"},
+    };
+    for (const auto& c : cases) {
+        offline::Settings settings;
+        settings.frameSize = c.frame;
+        settings.escapeAfterFrames = 1;
+        settings.frameSink = [](const offline::Frame& frame) {
+            std::fprintf(stderr, "frame %dx%d, show %dx%d from frame %llu\n", frame.width, frame.height, WindowWidth,
+                         WindowHeight, static_cast<unsigned long long>(frame.index));
+        };
+        EXPECT_EXIT(
+            {
+                if (chdir(MUZU_WHOLE_SHOW_DIR) != 0) std::abort();
+                offline::Configure(settings);
+                std::exit(offline::RunShow());
+            },
+            ::testing::ExitedWithCode(0), c.report);
+    }
+}

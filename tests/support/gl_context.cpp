@@ -6,10 +6,17 @@
 
 #include <GL/gl.h>
 
-TestGLContext::TestGLContext(int w, int h)
-    : width(w), height(h), buffer(static_cast<std::size_t>(w) * h * 4) {
+TestGLContext::TestGLContext(int w, int h) : width(0), height(0) {
     context = OSMesaCreateContextExt(OSMESA_RGBA, 24, 8, 0, nullptr);
     if (!context) throw std::runtime_error("OSMesa context could not be created");
+    Resize(w, h);
+}
+
+void TestGLContext::Resize(int w, int h) {
+    if (width > 0) glFinish();  // the old buffer may still be drawn into
+    width = w;
+    height = h;
+    buffer.assign(static_cast<std::size_t>(w) * h * 4, 0);
     if (!OSMesaMakeCurrent(context, buffer.data(), GL_UNSIGNED_BYTE, width, height))
         throw std::runtime_error("OSMesa context could not be made current");
     glViewport(0, 0, width, height);

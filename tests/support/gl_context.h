@@ -13,6 +13,9 @@ public:
     TestGLContext(const TestGLContext&) = delete;
     TestGLContext& operator=(const TestGLContext&) = delete;
 
+    // A new colour buffer of this size, current at once, with the viewport covering it.
+    void Resize(int width, int height);
+
     int Width() const { return width; }
     int Height() const { return height; }
 

@@ -53,6 +53,7 @@ CaptureSession::CaptureSession(const CaptureOptions& chosen)
 offline::Settings CaptureSession::BackendSettings() {
     offline::Settings settings;
     settings.startTicks = options.startTicks;
+    settings.frameSize = options.frameSize;
     settings.answers = {options.answerYes ? IDYES : IDNO};
     settings.frameSink = [this](const offline::Frame& frame) { TakeFrame(frame); };
     settings.soundSink = [this](const std::int16_t* interleaved, std::size_t frames) { TakeSound(interleaved, frames); };

@@ -26,6 +26,8 @@ const char* const Usage =
     "  --no-video         make no show.mp4\n"
     "  --ticks MS         what the system's millisecond count reads at the start (default 1000000)\n"
     "  --player NAME      the module player for the sound: openmpt (default) or own\n"
+    "  --size WxH         the size of every frame in pixels, even numbers up to 7680x4320 (default\n"
+    "                     640x480); the show draws the largest 4:3 area, centred, with black bars around\n"
     "  --help             this text\n"
     "\n"
     "Writes DIR/frame-NNNNN.png (NNNNN: the frame's index from 0), DIR/audio.wav (44100 Hz stereo, the\n"
@@ -52,6 +54,18 @@ bool ParseCount(const char* text, std::uint64_t max, std::uint64_t* value) {
     return true;
 }
 
+// WIDTHxHEIGHT, each even (H.264's colour planes are half the size) and within 8K: 7680 by 4320.
+bool ParseFrameSize(const char* text, offline::FrameSize* size) {
+    const char* cross = std::strchr(text, 'x');
+    if (!cross || std::strspn(text, "0123456789x") != std::strlen(text)) return false;
+    const std::string width(text, cross);
+    std::uint64_t w = 0, h = 0;
+    if (!ParseCount(width.c_str(), 7680, &w) || !ParseCount(cross + 1, 4320, &h)) return false;
+    if (w < 16 || h < 16 || w % 2 || h % 2) return false;
+    *size = offline::FrameSize{static_cast<int>(w), static_cast<int>(h)};
+    return true;
+}
+
 }  // namespace
 
 ParsedOptions ParseCaptureOptions(int argc, char** argv) {
@@ -67,7 +81,7 @@ ParsedOptions ParseCaptureOptions(int argc, char** argv) {
         const std::string option = argv[i];
         const bool takesValue = option == "--out" || option == "--answer" || option == "--from" ||
                                 option == "--to" || option == "--every" || option == "--ticks" ||
-                                option == "--player";
+                                option == "--player" || option == "--size";
         const char* value = nullptr;
         if (takesValue) {
             if (i + 1 >= argc) return fail(option + " needs a value");
@@ -101,6 +115,12 @@ ParsedOptions ParseCaptureOptions(int argc, char** argv) {
             if (std::strcmp(value, "own") != 0 && std::strcmp(value, "openmpt") != 0)
                 return fail("--player takes openmpt or own");
             options.ownPlayer = std::strcmp(value, "own") == 0;
+        } else if (option == "--size") {
+            offline::FrameSize size{};
+            if (!ParseFrameSize(value, &size))
+                return fail("--size takes WIDTHxHEIGHT in pixels, even numbers from 16x16 to 7680x4320 (for example "
+                            "1440x1080)");
+            options.frameSize = size;
         } else if (option == "--no-png") {
             options.writePng = false;
         } else if (option == "--no-video") {

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/platform.h"
+#include "platform/offline/offline.h"
 
 struct CaptureOptions {
     std::string outDir = "capture";
@@ -17,6 +17,7 @@ struct CaptureOptions {
     bool writeVideo = true;
     bool ownPlayer = false;  // render the sound with our own module player instead of libopenmpt
     DWORD startTicks;
+    std::optional<offline::FrameSize> frameSize;  // none: the show's own 640 by 480
 };
 
 // What the parse decided: run with the options, or stop with an exit code (after --help or an error).
