@@ -1,10 +1,27 @@
 // The one header the show includes: the Win32, WGL, GL/GLU and sound-library calls it makes.
-// Written from what the show expects of each call; a backend (live or offline) supplies them.
+// Written from what the show expects of each call; a backend (live or offline) supplies them. On Windows
+// the calls are the system's own, from its headers, and only the files and the sound library are ours.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
+
+#if defined(_WIN32)
+
+#include <windows.h>
+
+#include <GL/gl.h>
+#include <GL/glu.h>
+
+#include "platform/windows/virtual_fullscreen.h"
+
+// Fullscreen never changes the display mode: these two give the show a black backdrop over the monitor with
+// its window on the largest 4:3 area of it, so no way out can leave the desktop in another mode.
+#define ChangeDisplaySettingsA VirtualChangeDisplaySettings
+#define ShowWindow VirtualShowWindow
+
+#else
 
 #include <GL/gl.h>
 #include <GL/glu.h>
@@ -228,6 +245,11 @@ HGLRC wglCreateContext(HDC dc);
 BOOL wglMakeCurrent(HDC dc, HGLRC context);
 BOOL wglDeleteContext(HGLRC context);
 
+// ---- The show's entry, called by the backend's main ----------------------------------------
+int WinMain(HINSTANCE instance, HINSTANCE previousInstance, LPSTR commandLine, int showCommand);
+
+#endif
+
 // ---- Files ----------------------------------------------------------------------------------
 // The show names its data files with a backslash between folder and file; this gives the host's path.
 std::string HostPath(const char* showPath);
@@ -256,6 +278,3 @@ constexpr SndPosition SongEnd{7, 62};
 // True when the sound heard has entered SongEnd since the previous call for this module, even if the order and
 // row read now have moved on: a frame that comes late cannot step over the end. False for an empty handle.
 bool SndPassedSongEnd(SndModule module);
-
-// ---- The show's entry, called by the backend's main ----------------------------------------
-int WinMain(HINSTANCE instance, HINSTANCE previousInstance, LPSTR commandLine, int showCommand);

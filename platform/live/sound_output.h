@@ -11,7 +11,7 @@
 
 #include <SDL.h>
 
-#include "platform/live/playback_clock.h"
+#include "platform/playback_clock.h"
 #include "platform/module_player.h"
 
 namespace live {

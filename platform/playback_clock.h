@@ -1,13 +1,12 @@
 // Where the sound being heard now is in the song: the mixer marks each chunk's position, and the query looks
-// back from what was mixed by the output's latency. Plain data; the caller provides the locking.
+// back from what was mixed by the output's latency, or from the frame the output says it plays. Plain data; the
+// caller provides the locking.
 #pragma once
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
-
-namespace live {
 
 struct SongPoint {
     int order;
@@ -31,7 +30,9 @@ public:
     // the sound runs on in real time, never past what was mixed.
     std::uint64_t HeardFrame(std::uint64_t nowUs) const;
     // The song's position of that frame; nothing while no chunk has been marked since the last restart.
-    std::optional<SongPoint> HeardPoint(std::uint64_t nowUs) const;
+    std::optional<SongPoint> HeardPoint(std::uint64_t nowUs) const { return PointAt(HeardFrame(nowUs)); }
+    // The song's position at a frame an output reports heard itself; nothing as above.
+    std::optional<SongPoint> PointAt(std::uint64_t frame) const;
 
     // Marks kept to look back into: about 1.5 s of 128-frame chunks, far more than any output's latency.
     static constexpr std::size_t kMarks = 512;
@@ -51,5 +52,3 @@ private:
     std::array<Mark, kMarks> marks{};
     std::size_t markCount = 0;  // marks since the restart, the newest at (markCount - 1) % kMarks
 };
-
-}  // namespace live

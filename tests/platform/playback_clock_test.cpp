@@ -1,12 +1,10 @@
 // The heard position: looked back from what was mixed by the output's latency, into the chunk marks.
-#include "platform/live/playback_clock.h"
+#include "platform/playback_clock.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-using live::PlaybackClock;
-using live::SongPoint;
 
 constexpr int kRate = 1000;  // one frame per millisecond keeps the arithmetic plain
 constexpr std::uint64_t kLatency = 100;

@@ -1,9 +1,7 @@
 // The heard position: the published chunk marks looked back into by the output's latency.
-#include "platform/live/playback_clock.h"
+#include "platform/playback_clock.h"
 
 #include <algorithm>
-
-namespace live {
 
 PlaybackClock::PlaybackClock(int sampleRate, std::uint64_t latencyFrames) : rate(sampleRate), latency(latencyFrames) {}
 
@@ -31,9 +29,8 @@ std::uint64_t PlaybackClock::HeardFrame(std::uint64_t nowUs) const {
     return heard > latency ? heard - latency : 0;
 }
 
-std::optional<SongPoint> PlaybackClock::HeardPoint(std::uint64_t nowUs) const {
+std::optional<SongPoint> PlaybackClock::PointAt(std::uint64_t heard) const {
     if (markCount == 0) return std::nullopt;
-    const std::uint64_t heard = HeardFrame(nowUs);
     const std::size_t kept = std::min(markCount, kMarks);
     // The newest mark at or before the heard frame; before the oldest kept mark, the oldest.
     for (std::size_t back = 0; back < kept; ++back) {
@@ -42,5 +39,3 @@ std::optional<SongPoint> PlaybackClock::HeardPoint(std::uint64_t nowUs) const {
     }
     return std::nullopt;
 }
-
-}  // namespace live

@@ -1,0 +1,73 @@
+// The players of the Linux build: libopenmpt, or our own when the environment asks for it.
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <sstream>
+
+#include <libopenmpt/libopenmpt.hpp>
+
+#include "platform/module_player.h"
+
+namespace {
+
+class OpenmptSongEngine : public SongEngine {
+public:
+    explicit OpenmptSongEngine(std::unique_ptr<openmpt::module> loaded)
+        : module(std::move(loaded)), songSeconds(module->get_duration_seconds()) {}
+
+    void Render(int sampleRate, std::int16_t* interleaved, std::size_t frames) override {
+        if (frames == 0) return;
+        renderedSeconds += static_cast<double>(frames) / sampleRate;
+        // Keeping one frame ahead makes Order and Row those of the next frame handed out, also when a piece
+        // ends exactly where a row begins: the library reports the row of the last frame it rendered.
+        if (!haveAheadFrame) RenderFully(sampleRate, aheadFrame, 1);
+        haveAheadFrame = true;
+        interleaved[0] = aheadFrame[0];
+        interleaved[1] = aheadFrame[1];
+        RenderFully(sampleRate, interleaved + 2, frames - 1);
+        RenderFully(sampleRate, aheadFrame, 1);
+    }
+    int Order() const override { return module->get_current_order(); }
+    int Row() const override { return module->get_current_row(); }
+    bool Repeated() const override { return renderedSeconds > songSeconds; }
+
+private:
+    void RenderFully(int sampleRate, std::int16_t* interleaved, std::size_t frames) {
+        std::size_t done = 0;
+        while (done < frames) {
+            const std::size_t got = module->read_interleaved_stereo(sampleRate, frames - done, interleaved + 2 * done);
+            if (got == 0) break;
+            done += got;
+        }
+        std::fill(interleaved + 2 * done, interleaved + 2 * frames, std::int16_t{0});
+    }
+
+    std::unique_ptr<openmpt::module> module;
+    std::int16_t aheadFrame[2] = {0, 0};
+    bool haveAheadFrame = false;
+    double songSeconds;          // one pass through the song, as libopenmpt measures it
+    double renderedSeconds = 0;  // everything rendered so far
+};
+
+}  // namespace
+
+ModuleEngine EngineFromEnvironment() {
+    const char* chosen = std::getenv("MUZU_PLAYER");
+    return chosen && std::strcmp(chosen, "own") == 0 ? ModuleEngine::Own : ModuleEngine::Openmpt;
+}
+
+std::unique_ptr<SongEngine> LoadSongEngine(const std::vector<unsigned char>& bytes, ModuleEngine engine,
+                                           std::string* error) {
+    if (engine == ModuleEngine::Own) return LoadOwnSongEngine(bytes, error);
+    std::ostringstream log;
+    try {
+        auto module = std::make_unique<openmpt::module>(bytes, log);
+        module->set_repeat_count(-1);
+        // Rendering without dither gives the same samples on every run.
+        module->ctl_set_integer("dither", 0);
+        return std::make_unique<OpenmptSongEngine>(std::move(module));
+    } catch (const std::exception& failure) {
+        if (error) *error = std::string("it is not a module the player reads (") + failure.what() + ")";
+        return nullptr;
+    }
+}

@@ -1,0 +1,9 @@
+// The Windows build carries only our own player: the environment does not choose another.
+#include "platform/module_player.h"
+
+ModuleEngine EngineFromEnvironment() { return ModuleEngine::Own; }
+
+std::unique_ptr<SongEngine> LoadSongEngine(const std::vector<unsigned char>& bytes, ModuleEngine,
+                                           std::string* error) {
+    return LoadOwnSongEngine(bytes, error);
+}

@@ -1,0 +1,98 @@
+// The black backdrop over the monitor and the show's window placed on the 4:3 area of it.
+#include "platform/windows/virtual_fullscreen.h"
+
+namespace {
+
+HWND Backdrop = nullptr;
+HWND PlacedWindow = nullptr;  // the show's window, owned by the backdrop while it is up
+
+RECT PrimaryMonitor() {
+    MONITORINFO info{};
+    info.cbSize = sizeof info;
+    GetMonitorInfoA(MonitorFromPoint(POINT{0, 0}, MONITOR_DEFAULTTOPRIMARY), &info);
+    return info.rcMonitor;
+}
+
+// The largest 4:3 rectangle centred on the monitor.
+RECT PictureArea(const RECT& monitor) {
+    const LONG width = monitor.right - monitor.left;
+    const LONG height = monitor.bottom - monitor.top;
+    const LONG areaWidth = width * 3 <= height * 4 ? width : height * 4 / 3;
+    const LONG areaHeight = width * 3 <= height * 4 ? width * 3 / 4 : height;
+    const LONG left = monitor.left + (width - areaWidth) / 2;
+    const LONG top = monitor.top + (height - areaHeight) / 2;
+    return RECT{left, top, left + areaWidth, top + areaHeight};
+}
+
+LRESULT CALLBACK BackdropProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    // A click on the bars leaves the show's window active.
+    if (message == WM_MOUSEACTIVATE) return MA_NOACTIVATE;
+    return DefWindowProcA(window, message, wParam, lParam);
+}
+
+void RaiseBackdrop() {
+    if (Backdrop) return;
+    static const ATOM backdropClass = [] {
+        WNDCLASSA windowClass{};
+        windowClass.lpfnWndProc = BackdropProcedure;
+        windowClass.hInstance = GetModuleHandleA(nullptr);
+        windowClass.hCursor = LoadCursorA(nullptr, IDC_ARROW);
+        windowClass.hbrBackground = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
+        windowClass.lpszClassName = "muzu backdrop";
+        return RegisterClassA(&windowClass);
+    }();
+    const RECT monitor = PrimaryMonitor();
+    // No taskbar button and never active: the show's window stands for the show.
+    Backdrop = CreateWindowExA(WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE, MAKEINTATOM(backdropClass), "", WS_POPUP,
+                               monitor.left, monitor.top, monitor.right - monitor.left, monitor.bottom - monitor.top,
+                               nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
+    if (Backdrop) ShowWindow(Backdrop, SW_SHOWNOACTIVATE);
+}
+
+void LowerBackdrop() {
+    // The show's window is let go first, so destroying its owner cannot take it along.
+    if (PlacedWindow && IsWindow(PlacedWindow)) SetWindowLongPtrA(PlacedWindow, GWLP_HWNDPARENT, 0);
+    PlacedWindow = nullptr;
+    if (Backdrop) DestroyWindow(Backdrop);
+    Backdrop = nullptr;
+}
+
+}  // namespace
+
+LONG VirtualChangeDisplaySettings(DEVMODEA* mode, DWORD) {
+    if (!mode) {
+        LowerBackdrop();
+        return DISP_CHANGE_SUCCESSFUL;
+    }
+    const RECT monitor = PrimaryMonitor();
+    const LONG desktopWidth = monitor.right - monitor.left;
+    const LONG desktopHeight = monitor.bottom - monitor.top;
+    const LONG width = (mode->dmFields & DM_PELSWIDTH) ? static_cast<LONG>(mode->dmPelsWidth) : desktopWidth;
+    const LONG height = (mode->dmFields & DM_PELSHEIGHT) ? static_cast<LONG>(mode->dmPelsHeight) : desktopHeight;
+    if (width <= 0 || height <= 0) return DISP_CHANGE_FAILED;
+    // Asking for the desktop's own size is the way back to it.
+    if (width == desktopWidth && height == desktopHeight)
+        LowerBackdrop();
+    else
+        RaiseBackdrop();
+    return DISP_CHANGE_SUCCESSFUL;
+}
+
+BOOL VirtualShowWindow(HWND window, int showCommand) {
+    if (!Backdrop || window == Backdrop) return ShowWindow(window, showCommand);
+    PlacedWindow = window;
+    // Owned by the backdrop, the window always stays above it; it keeps its own taskbar button.
+    SetWindowLongPtrA(window, GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(Backdrop));
+    SetWindowLongPtrA(window, GWL_EXSTYLE, GetWindowLongPtrA(window, GWL_EXSTYLE) | WS_EX_APPWINDOW);
+    SetWindowLongPtrA(window, GWL_STYLE, GetWindowLongPtrA(window, GWL_STYLE) & ~static_cast<LONG_PTR>(WS_MAXIMIZE));
+    const BOOL wasVisible = ShowWindow(window, SW_SHOWNORMAL);
+    const RECT area = PictureArea(PrimaryMonitor());
+    const int width = area.right - area.left;
+    const int height = area.bottom - area.top;
+    SetWindowPos(window, HWND_TOP, area.left, area.top, width, height, SWP_FRAMECHANGED | SWP_SHOWWINDOW);
+    SetForegroundWindow(window);
+    // The show's window procedure takes a size only once its GL context exists, which comes after this call:
+    // the size arrives again as a message it reads from its loop.
+    PostMessageA(window, WM_SIZE, SIZE_RESTORED, MAKELPARAM(width, height));
+    return wasVisible;
+}

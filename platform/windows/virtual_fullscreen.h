@@ -1,0 +1,12 @@
+// Fullscreen on Windows without a display-mode change: what the show's ChangeDisplaySettingsA and ShowWindow
+// become there (platform.h), so no way out of the show, a killed process included, leaves the desktop changed.
+#pragma once
+
+#include <windows.h>
+
+// A mode of another size than the desktop's puts a black backdrop over the monitor; no mode, or the desktop's
+// own size, takes it away. The display itself is never touched.
+LONG VirtualChangeDisplaySettings(DEVMODEA* mode, DWORD flags);
+// While the backdrop is up, shows the window on the largest centred 4:3 area of the monitor, above the
+// backdrop, and posts the size of that area to it; otherwise the system's ShowWindow.
+BOOL VirtualShowWindow(HWND window, int showCommand);
