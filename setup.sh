@@ -18,6 +18,8 @@ test_packages=(
   xvfb xfonts-base libxfixes-dev xdotool x11-utils           # end-to-end runs on a virtual X display
   imagemagick sox libsox-fmt-all ffmpeg ncompress apitrace    # checks of pictures, sound, video, packing, GL calls
   heroes-sound-tracks                                         # third-party modules our player is measured on
+  g++-mingw-w64-x86-64-posix                                  # the Windows build
+  wine wine64 pulseaudio pulseaudio-utils                     # the Windows show under Wine, with a sound server
 )
 
 packages=("${run_packages[@]}")

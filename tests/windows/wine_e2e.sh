@@ -47,7 +47,10 @@ EOF
 fi
 
 dist_dir=$3 probe=$4 song_end_module=$5 capture=$6 show_dir=$7
-readonly title=" vorka muzu?" screen_width=1280 screen_height=800
+readonly title=" vorka muzu?"
+# fullscreen's screen is the show's own size, so its picture lies on the capture's pixels; the others' is wider.
+screen=1280x800
+[ "$scenario" = fullscreen ] && screen=640x480
 
 source "$(dirname "$0")/../live/x_session.sh"
 pulse_pid=""
@@ -69,20 +72,20 @@ fail() {
 }
 
 [ -f "$dist_dir/muzu.exe" ] || fail "no muzu.exe in $dist_dir"
-start_xvfb "${screen_width}x${screen_height}" || fail "no X server"
+start_xvfb "$screen" || fail "no X server"
 copy_show "$dist_dir"
 case "$scenario" in
 song-end | no-sound) cp "$song_end_module" "$work/show/plonkk.xm" ;;
 missing-picture) rm "$work/show/pics/logo.zpk" ;;
 esac
 
-# The Linux capture of the show's first three seconds, every other frame, made before Wine starts so that the
-# two do not share the processors (it runs to the song's end: 1).
+# The Linux capture of the title scene's still frames after its flash, every other frame of six beats, made before Wine starts so
+# that the two do not share the processors (it runs to the song's end: 1).
 if [ "$scenario" = fullscreen ]; then
   code=0
-  (cd "$show_dir" && "$capture" --out "$work/capture" --answer yes --to 150 --every 2 --no-video >/dev/null) ||
-    code=$?
-  [ "$code" = 1 ] || fail "the Linux capture ended with exit code $code"
+  (cd "$show_dir" && "$capture" --out "$work/capture" --answer yes --from 440 --to 600 --every 2 --no-video \
+                                >"$work/capture.log" 2>&1) || code=$?
+  [ "$code" = 1 ] || fail "the Linux capture ended with exit code $code: $(cat "$work/capture.log")"
 fi
 
 # A sound server of the run's own: a null sink paced in real time, reached only through its socket, with its
@@ -121,8 +124,18 @@ expect_desktop_back() {
     fail "the screen changed from '$mode_before' to '$(xdpyinfo | grep dimensions)'"
 }
 
+# The question: Return presses Yes, the default button; N is No's key; Esc, the box's cancel, answers No.
+wait_for 30 has_window "^_^" || fail "no message box asking \"fullscreen?\""
+box=$(top_window "^_^")
+wait_for 10 viewable "$box" || fail "the message box never appeared on the screen"
+focus "$box"
+declare -A answer_key=([windowed]=n [close]=Escape [fullscreen]=Return [fullscreen-kill]=Return
+                       [song-end]=n [no-sound]=n [missing-picture]=n)
+xdotool key "${answer_key[$scenario]}"
+answered=$(date +%s%N)
+
 if [ "$scenario" = missing-picture ]; then
-  wait_for 30 has_window "LoadLZWFile error" || fail "no error box for the missing picture"
+  wait_for 15 has_window "LoadLZWFile error" || fail "no error box for the missing picture"
   box=$(top_window "LoadLZWFile error")
   wait_for 10 viewable "$box" || fail "the error box never appeared on the screen"
   focus "$box"
@@ -134,46 +147,36 @@ if [ "$scenario" = missing-picture ]; then
   exit 0
 fi
 
-# The question: Return presses Yes, the default button; N is No's key; Esc, the box's cancel, answers No.
-wait_for 30 has_window "^_^" || fail "no message box asking \"fullscreen?\""
-box=$(top_window "^_^")
-wait_for 10 viewable "$box" || fail "the message box never appeared on the screen"
-focus "$box"
-declare -A answer_key=([windowed]=n [close]=Escape [fullscreen]=Return [fullscreen-kill]=Return
-                       [song-end]=n [no-sound]=n)
-xdotool key "${answer_key[$scenario]}"
-answered=$(date +%s%N)
 
 # xdotool's own search, by the exact title.
 wait_for 15 bash -c "xdotool search --name '^ vorka muzu\\?\$' >/dev/null" || fail "no window titled \"$title\""
 window=$(xdotool search --name '^ vorka muzu\?$' | head -n1)
 
-# nearest_frame SHOT FRAME...: the 640 by 480 frame nearest to SHOT (scaled to that size first), as its mean
-# absolute difference per channel (0..1), the share of pixels more than 10% apart, and its name.
+# nearest_frame SHOT FRAME...: of the 640 by 480 frames, the one nearest to SHOT (scaled to that size first),
+# as its mean absolute difference per channel (0..1), the share of pixels more than 10% apart, and its name.
+# One ImageMagick run per batch of frames takes the difference of each with SHOT.
 nearest_frame() {
-  local shot="$work/shot-640x480.png" best="" best_mae=1 frame mae far
+  local shot="$work/shot-640x480.png" best far
   /usr/bin/convert "$1" -resize '640x480!' "$shot"
   shift
-  for frame in "$@"; do
-    mae=$(/usr/bin/compare -metric MAE "$shot" "$frame" null: 2>&1 | sed 's/.*(\(.*\))/\1/') || true
-    if awk -v a="$mae" -v b="$best_mae" 'BEGIN { exit !(a < b) }'; then best=$frame best_mae=$mae; fi
-  done
-  far=$(/usr/bin/compare -metric AE -fuzz 10% "$shot" "$best" null: 2>&1) || true
-  echo "$best_mae $(awk -v n="$far" 'BEGIN { printf "%.4f", n / (640 * 480) }') $(basename "$best")"
+  best=$(printf '%s\0' "$@" | xargs -0 -n 20 sh -c '/usr/bin/convert "$@" null: "$0" -compose difference \
+           -layers composite -format "%[fx:mean] %d/%f\n" info:' "$shot" | sort -g | head -n1)
+  far=$(/usr/bin/compare -metric AE -fuzz 10% "$shot" "${best#* }" null: 2>&1) || true
+  echo "${best%% *} $(awk -v n="$far" 'BEGIN { printf "%.4f", n / (640 * 480) }') $(basename "${best#* }")"
 }
 
 # The window's place on the screen, as WIDTHxHEIGHT+X+Y.
 geometry() { xwininfo -id "$1" | awk '/Absolute upper-left X/ {x=$NF} /Absolute upper-left Y/ {y=$NF}
                                       /Width:/ {w=$NF} /Height:/ {h=$NF} END {print w "x" h "+" x "+" y}'; }
-# A screenshot of the window alone, after a few dozen frames.
+# A screenshot of the window alone.
 shoot() {
-  sleep 1.6
   running || fail "the show ended early"
   /usr/bin/import -window root -crop "$(geometry "$window")" +repage "$work/window.png"
 }
 
 case "$scenario" in
 windowed | close)
+  sleep 1.6
   shoot
   # The intro's white fills the window but for Wine's frame; a window that GL never drew into stays black.
   mean=$(/usr/bin/convert "$work/window.png" -format "%[fx:mean]" info:)
@@ -181,10 +184,23 @@ windowed | close)
   pactl list short sink-inputs | grep -q . || fail "the show plays nothing through the sound server"
   ;;
 fullscreen)
-  shoot
+  # The title scene, from 7.7 s of the song: once its first white flash has faded, pictures on black stay
+  # still between the beats. A black corner tells such a frame from the flash and from the intro's white.
+  sleep 9
+  still=""
+  for _ in $(seq 20); do
+    shoot
+    corner=$(/usr/bin/convert "$work/window.png" -crop 16x16+0+0 -format "%[fx:maxima]" info:)
+    [ "$corner" = 0 ] && { still=1; break; }
+    sleep 0.2
+  done
+  [ -n "$still" ] || fail "the title scene never showed a still frame"
   read -r mae far frame <<<"$(nearest_frame "$work/window.png" "$work"/capture/frame-*.png)"
   echo "nearest Linux frame: $frame, mean difference $mae, pixels more than 10% apart: $far"
-  awk -v m="$mae" -v f="$far" 'BEGIN { exit !(m < 0.02 && f < 0.02) }' ||
+  # Both sides draw with Mesa here and agree to the pixel; another GL may round edges and filter textures a
+  # little differently, which these bounds allow. The nearest wrong picture, the title's next one, is 0.0067
+  # apart with 1.4% of its pixels: a picture missing, moved or scaled is far outside them.
+  awk -v m="$mae" -v f="$far" 'BEGIN { exit !(m < 0.002 && f < 0.003) }' ||
     fail "the picture differs from the Linux capture's $frame: mean $mae, $far of the pixels more than 10%"
   ;;
 esac
