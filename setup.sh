@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs what muzu needs from Debian's or Ubuntu's packages: "./setup.sh run" to build and run, "./setup.sh test" for the tests too.
+# Installs what muzu needs from Debian's or Ubuntu's packages: "./setup.sh run" to build and run, "./setup.sh test" for the
+# tests too, "./setup.sh windows" for the Windows build.
 set -euo pipefail
 
 # The show's build (the show, muzu-capture and the tools that make their data) and the show itself.
@@ -18,15 +19,19 @@ test_packages=(
   xvfb xfonts-base libxfixes-dev xdotool x11-utils           # end-to-end runs on a virtual X display
   imagemagick sox libsox-fmt-all ffmpeg ncompress apitrace    # checks of pictures, sound, video, packing, GL calls
   heroes-sound-tracks                                         # third-party modules our player is measured on
-  g++-mingw-w64-x86-64-posix                                  # the Windows build
   wine wine64 pulseaudio pulseaudio-utils                     # the Windows show under Wine, with a sound server
+)
+# The Windows build (./windows.sh), with the show's build for the tools that make its data; its test is among the tests.
+windows_packages=(
+  g++-mingw-w64-x86-64-posix
 )
 
 packages=("${run_packages[@]}")
 case "${1:-run}" in
   run) ;;
-  test) packages+=("${test_packages[@]}") ;;
-  *) echo "usage: ./setup.sh [run|test]" >&2; exit 2 ;;
+  test) packages+=("${test_packages[@]}" "${windows_packages[@]}") ;;
+  windows) packages+=("${windows_packages[@]}") ;;
+  *) echo "usage: ./setup.sh [run|test|windows]" >&2; exit 2 ;;
 esac
 
 missing=()

@@ -1,0 +1,46 @@
+#!/usr/bin/env bash
+# ./windows.sh from the checkout: the zip holds muzu.exe and every file the show loads, the same bytes as the
+# native build's; muzu.exe is a 64-bit Windows GUI program whose imports are only the system's own DLLs.
+# usage: dist_test.sh SOURCE_DIR NATIVE_BUILD_DIR WORK_DIR
+set -euo pipefail
+source_dir=$1 native=$2 work=$3
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+rm -rf "$work"
+mkdir -p "$work/unzipped"
+started=$SECONDS
+"$source_dir/windows.sh" --native "$native" --cross "$work/cross" --out "$work/dist"
+echo "windows.sh took $((SECONDS - started)) s"
+
+# What the show reads from its folder, and the program.
+readonly show_files=(bigfont.lzw plonkk.xm pics/tunnel.zpk pics/muzu1_frame1.zpk pics/muzu1_frame2.zpk
+                     pics/muzu2_frame1.zpk pics/muzu2_frame2.zpk pics/kolvo.zpk pics/logo.zpk pics/zpk.zpk pics/a.zpk)
+(cd "$work/unzipped" && cmake -E tar xf "$work/dist/muzu-win64.zip")
+unpacked="$work/unzipped/muzu-win64"
+expected=$(printf '%s\n' muzu.exe "${show_files[@]}" | sort)
+held=$(cd "$unpacked" && find . -type f | sed 's#^\./##' | sort)
+[ "$held" = "$expected" ] || fail "the zip holds"$'\n'"$held"$'\n'"instead of"$'\n'"$expected"
+for file in "${show_files[@]}"; do
+  cmp -s "$native/show/$file" "$unpacked/$file" || fail "$file in the zip differs from the native build's"
+  cmp -s "$unpacked/$file" "$work/dist/muzu-win64/$file" || fail "$file in the zip differs from the folder's"
+done
+cmp -s "$work/cross/show/muzu.exe" "$unpacked/muzu.exe" || fail "muzu.exe in the zip is not the one built"
+
+exe="$unpacked/muzu.exe"
+objdump=x86_64-w64-mingw32-objdump
+headers=$("$objdump" -p "$exe")
+grep -q "file format pei-x86-64" <<<"$headers" || fail "muzu.exe is not a 64-bit Windows program"
+grep -Eq "^Subsystem[[:space:]]+0+2[[:space:]]" <<<"$headers" || fail "muzu.exe is not a GUI program"
+# Linked statically: no MinGW runtime DLL (libstdc++, libgcc, libwinpthread), only the system's own.
+imports=$(sed -n 's/^[[:space:]]*DLL Name: //p' <<<"$headers" | tr '[:lower:]' '[:upper:]' | sort)
+echo "muzu.exe imports:" $imports
+readonly system_dlls=" KERNEL32.DLL USER32.DLL GDI32.DLL OPENGL32.DLL GLU32.DLL WINMM.DLL MSVCRT.DLL "
+for dll in $imports; do
+  case "$system_dlls" in *" $dll "*) continue ;; esac
+  case "$dll" in API-MS-WIN-CRT-*.DLL) continue ;; esac
+  fail "muzu.exe imports $dll, which is not a system DLL"
+done
+for dll in KERNEL32.DLL USER32.DLL GDI32.DLL OPENGL32.DLL GLU32.DLL WINMM.DLL; do
+  grep -qx "$dll" <<<"$imports" || fail "muzu.exe does not import $dll"
+done
+echo "muzu.exe: $(stat -c %s "$exe") bytes"

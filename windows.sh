@@ -1,0 +1,53 @@
+#!/usr/bin/env bash
+# Builds the show for 64-bit Windows from this checkout: dist/muzu-win64/ (muzu.exe, bigfont.lzw, pics/, plonkk.xm)
+# and dist/muzu-win64.zip. The data comes from the same tools as the Linux build, run on this machine.
+set -euo pipefail
+
+usage() {
+  cat <<'USAGE'
+usage: ./windows.sh [--native BUILD_DIR] [--cross BUILD_DIR] [--out DIR]
+  --native  a native build folder to make the data with (default build-windows/native; one already built,
+            such as ./test.sh's build, saves the time of building the tools again)
+  --cross   the folder of the Windows build (default build-windows/cross)
+  --out     where muzu-win64/ and muzu-win64.zip are written (default dist)
+USAGE
+}
+
+root="$(cd "$(dirname "$0")" && pwd)"
+native="$root/build-windows/native"
+cross="$root/build-windows/cross"
+out="$root/dist"
+while [ $# -gt 0 ]; do
+  case "$1" in
+    -h | --help) usage; exit 0 ;;
+    --native | --cross | --out) [ $# -ge 2 ] || { usage >&2; exit 2; } ;;
+    *) usage >&2; exit 2 ;;
+  esac
+  case "$1" in
+    --native) native="$2" ;;
+    --cross) cross="$2" ;;
+    --out) out="$2" ;;
+  esac
+  shift 2
+done
+
+"$root/setup.sh" windows
+
+# The native tools draw and pack the pictures and compose the song; a folder of their own keeps the options of
+# ./run.sh's and ./test.sh's build as they are.
+if [ ! -f "$native/CMakeCache.txt" ]; then
+  cmake -S "$root" -B "$native" -G Ninja -DMUZU_TESTS=OFF
+fi
+nice cmake --build "$native" --target muzu_pictures muzu_song
+
+cmake -S "$root" -B "$cross" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64.cmake" -DCMAKE_BUILD_TYPE=Release
+nice cmake --build "$cross" --target muzu
+
+dist="$out/muzu-win64"
+rm -rf "$dist" "$out/muzu-win64.zip"
+mkdir -p "$dist/pics"
+cp "$cross/show/muzu.exe" "$dist/"
+cp "$native/show/bigfont.lzw" "$native/show/plonkk.xm" "$dist/"
+cp "$native/show/pics/"*.zpk "$dist/pics/"
+(cd "$out" && cmake -E tar cf muzu-win64.zip --format=zip muzu-win64)
+echo "Written: $dist/ and $out/muzu-win64.zip"
