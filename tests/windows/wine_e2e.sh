@@ -79,8 +79,8 @@ song-end | no-sound) cp "$song_end_module" "$work/show/plonkk.xm" ;;
 missing-picture) rm "$work/show/pics/logo.zpk" ;;
 esac
 
-# The Linux capture of the title scene's still frames after its flash, every other frame of six beats, made before Wine starts so
-# that the two do not share the processors (it runs to the song's end: 1).
+# The Linux capture of the title scene after its first flash, every other frame of six beats, made before Wine
+# starts so that the two do not share the processors (it runs to the song's end: 1).
 if [ "$scenario" = fullscreen ]; then
   code=0
   (cd "$show_dir" && "$capture" --out "$work/capture" --answer yes --from 440 --to 600 --every 2 --no-video \
@@ -147,7 +147,6 @@ if [ "$scenario" = missing-picture ]; then
   exit 0
 fi
 
-
 # xdotool's own search, by the exact title.
 wait_for 15 bash -c "xdotool search --name '^ vorka muzu\\?\$' >/dev/null" || fail "no window titled \"$title\""
 window=$(xdotool search --name '^ vorka muzu\?$' | head -n1)
@@ -174,9 +173,16 @@ shoot() {
   /usr/bin/import -window root -crop "$(geometry "$window")" +repage "$work/window.png"
 }
 
+# After a few dozen frames: where the window lies, and what it shows.
+case "$scenario" in
+windowed | close | fullscreen-kill)
+  sleep 1.6
+  read -r width height left _ <<<"$(geometry "$window" | tr 'x+' '  ')"
+  ;;
+esac
 case "$scenario" in
 windowed | close)
-  sleep 1.6
+  [ "$height" -lt "${screen#*x}" ] || fail "the No answer gave a window of the screen's height: $(geometry "$window")"
   shoot
   # The intro's white fills the window but for Wine's frame; a window that GL never drew into stays black.
   mean=$(/usr/bin/convert "$work/window.png" -format "%[fx:mean]" info:)
@@ -218,7 +224,10 @@ close)
   [ "$code" = 0 ] || fail "closing the window ended the show with exit code $code, not 0"
   ;;
 fullscreen-kill)
-  sleep 1
+  # The picture's 4:3 area at the screen's full height, centred, with black bars beside it.
+  [ "$height" = "${screen#*x}" ] && [ $((width * 3 - height * 4)) -ge -4 ] && [ $((width * 3 - height * 4)) -le 4 ] &&
+    [ $((2 * left + width - ${screen%x*})) -ge -1 ] && [ $((2 * left + width - ${screen%x*})) -le 1 ] ||
+    fail "the fullscreen window is $(geometry "$window"), not the screen's centred 4:3 area"
   kill -KILL "$show_pid"
   await_exit 10
   ;;
