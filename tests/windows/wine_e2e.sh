@@ -109,12 +109,6 @@ debug=-all
 (cd "$work/show" && WINEDEBUG=$debug exec setsid wine muzu.exe >"$work/show.log" 2>&1) &
 show_pid=$!
 
-await_exit() {  # await_exit SECONDS: sets $code to the show's exit code
-  wait_for "$1" bash -c "! kill -0 $show_pid 2>/dev/null" || fail "the show did not end within $1 s"
-  code=0
-  wait "$show_pid" || code=$?
-  show_pid=""
-}
 mode_before=$(xdpyinfo | grep dimensions)
 # No window of the show left and the screen as it was.
 expect_desktop_back() {
@@ -140,8 +134,7 @@ if [ "$scenario" = missing-picture ]; then
   wait_for 10 viewable "$box" || fail "the error box never appeared on the screen"
   focus "$box"
   xdotool key Return
-  await_exit 10
-  [ "$code" = 1 ] || fail "the missing picture gave exit code $code, not 1"
+  expect_exit 10 1 "the missing picture"
   expect_desktop_back
   echo "ok ($scenario)"
   exit 0
@@ -215,13 +208,11 @@ case "$scenario" in
 windowed | fullscreen)
   focus "$window"
   xdotool key Escape
-  await_exit 10
-  [ "$code" = 0 ] || fail "Esc ended the show with exit code $code, not 0"
+  expect_exit 10 0 "Esc"
   ;;
 close)
   "$probe" close "$window"
-  await_exit 10
-  [ "$code" = 0 ] || fail "closing the window ended the show with exit code $code, not 0"
+  expect_exit 10 0 "closing the window"
   ;;
 fullscreen-kill)
   # The picture's 4:3 area at the screen's full height, centred, with black bars beside it.
@@ -232,16 +223,14 @@ fullscreen-kill)
   await_exit 10
   ;;
 song-end)
-  await_exit 40
-  [ "$code" = 1 ] || fail "the song's end gave exit code $code, not 1"
+  expect_exit 40 1 "the song's end"
   # The frame that read order 7, row 62 was drawn but never presented: no swap after the last clear.
   last=$(grep -E '^[0-9a-f]+:Call (opengl32\.glClear|gdi32\.SwapBuffers)\(' "$work/show.log" | tail -n1)
   [ -n "$last" ] || fail "the relay trace logged no glClear or SwapBuffers"
   [[ "$last" == *glClear* ]] || fail "the last frame was presented: $last"
   ;;
 no-sound)
-  await_exit 40
-  [ "$code" = 1 ] || fail "the song's end gave exit code $code, not 1"
+  expect_exit 40 1 "the song's end"
   # The song reaches its end 4.1 s after it starts, and it starts after the answer; loading the pictures
   # under Wine adds a second or two. A clock that ran fast would end it early, one that stood still never.
   seconds=$(awk -v a="$answered" -v b="$(date +%s%N)" 'BEGIN { printf "%.1f", (b - a) / 1e9 }')
