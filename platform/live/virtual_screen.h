@@ -5,14 +5,9 @@
 
 #include <SDL.h>
 
+#include "platform/screen_fit.h"
+
 namespace live {
-
-struct ScreenRect {
-    int x, y, width, height;
-};
-
-// The largest rectangle of the frame's shape centred on the screen; the rest of the screen is a black bar.
-ScreenRect FitKeepingShape(int frameWidth, int frameHeight, int screenWidth, int screenHeight);
 
 class VirtualScreen {
 public:

@@ -1,27 +1,19 @@
-// The black backdrop over the monitor and the show's window placed on the 4:3 area of it.
+// The black backdrop over the monitor and the show's window placed on the area of it of the asked mode's shape.
 #include "platform/windows/virtual_fullscreen.h"
+
+#include "platform/screen_fit.h"
 
 namespace {
 
 HWND Backdrop = nullptr;
 HWND PlacedWindow = nullptr;  // the show's window, owned by the backdrop while it is up
+SIZE AskedMode{};             // the mode the show asked for: its window takes this shape
 
 RECT PrimaryMonitor() {
     MONITORINFO info{};
     info.cbSize = sizeof info;
     GetMonitorInfoA(MonitorFromPoint(POINT{0, 0}, MONITOR_DEFAULTTOPRIMARY), &info);
     return info.rcMonitor;
-}
-
-// The largest 4:3 rectangle centred on the monitor.
-RECT PictureArea(const RECT& monitor) {
-    const LONG width = monitor.right - monitor.left;
-    const LONG height = monitor.bottom - monitor.top;
-    const LONG areaWidth = width * 3 <= height * 4 ? width : height * 4 / 3;
-    const LONG areaHeight = width * 3 <= height * 4 ? width * 3 / 4 : height;
-    const LONG left = monitor.left + (width - areaWidth) / 2;
-    const LONG top = monitor.top + (height - areaHeight) / 2;
-    return RECT{left, top, left + areaWidth, top + areaHeight};
 }
 
 LRESULT CALLBACK BackdropProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -71,10 +63,12 @@ LONG VirtualChangeDisplaySettings(DEVMODEA* mode, DWORD) {
     const LONG height = (mode->dmFields & DM_PELSHEIGHT) ? static_cast<LONG>(mode->dmPelsHeight) : desktopHeight;
     if (width <= 0 || height <= 0) return DISP_CHANGE_FAILED;
     // Asking for the desktop's own size is the way back to it.
-    if (width == desktopWidth && height == desktopHeight)
+    if (width == desktopWidth && height == desktopHeight) {
         LowerBackdrop();
-    else
+    } else {
+        AskedMode = SIZE{width, height};
         RaiseBackdrop();
+    }
     return DISP_CHANGE_SUCCESSFUL;
 }
 
@@ -86,13 +80,14 @@ BOOL VirtualShowWindow(HWND window, int showCommand) {
     SetWindowLongPtrA(window, GWL_EXSTYLE, GetWindowLongPtrA(window, GWL_EXSTYLE) | WS_EX_APPWINDOW);
     SetWindowLongPtrA(window, GWL_STYLE, GetWindowLongPtrA(window, GWL_STYLE) & ~static_cast<LONG_PTR>(WS_MAXIMIZE));
     const BOOL wasVisible = ShowWindow(window, SW_SHOWNORMAL);
-    const RECT area = PictureArea(PrimaryMonitor());
-    const int width = area.right - area.left;
-    const int height = area.bottom - area.top;
-    SetWindowPos(window, HWND_TOP, area.left, area.top, width, height, SWP_FRAMECHANGED | SWP_SHOWWINDOW);
+    const RECT monitor = PrimaryMonitor();
+    const ScreenRect area = FitKeepingShape(AskedMode.cx, AskedMode.cy, monitor.right - monitor.left,
+                                            monitor.bottom - monitor.top);
+    SetWindowPos(window, HWND_TOP, monitor.left + area.x, monitor.top + area.y, area.width, area.height,
+                 SWP_FRAMECHANGED | SWP_SHOWWINDOW);
     SetForegroundWindow(window);
     // The show's window procedure takes a size only once its GL context exists, which comes after this call:
     // the size arrives again as a message it reads from its loop.
-    PostMessageA(window, WM_SIZE, SIZE_RESTORED, MAKELPARAM(width, height));
+    PostMessageA(window, WM_SIZE, SIZE_RESTORED, MAKELPARAM(area.width, area.height));
     return wasVisible;
 }

@@ -7,6 +7,7 @@
 // A mode of another size than the desktop's puts a black backdrop over the monitor; no mode, or the desktop's
 // own size, takes it away. The display itself is never touched.
 LONG VirtualChangeDisplaySettings(DEVMODEA* mode, DWORD flags);
-// While the backdrop is up, shows the window on the largest centred 4:3 area of the monitor, above the
-// backdrop, and posts the size of that area to it; otherwise the system's ShowWindow.
+// While the backdrop is up, shows the window above it on the largest centred area of the monitor in the shape of
+// the mode asked for (4:3 for the show's 640 by 480), and posts that area's size to it; otherwise the system's
+// ShowWindow.
 BOOL VirtualShowWindow(HWND window, int showCommand);

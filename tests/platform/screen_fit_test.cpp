@@ -1,14 +1,14 @@
-// The virtual display mode's picture on the real screen: as large as fits, its shape kept, centred.
-#include "platform/live/virtual_screen.h"
+// The show's picture on a screen of another shape: as large as fits, its shape kept, centred.
+#include "platform/screen_fit.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-TEST(VirtualScreen, ThePictureFillsTheScreenKeepingItsShapeBetweenBlackBars) {
+TEST(ScreenFit, ThePictureFillsTheScreenKeepingItsShapeBetweenBlackBars) {
     const struct {
         int screenWidth, screenHeight;
-        live::ScreenRect fit;
+        ScreenRect fit;
     } screens[] = {
         {1280, 800, {107, 0, 1066, 800}},   // wider: bars left and right
         {1024, 768, {0, 0, 1024, 768}},     // the same shape: no bars
@@ -18,7 +18,7 @@ TEST(VirtualScreen, ThePictureFillsTheScreenKeepingItsShapeBetweenBlackBars) {
         {0, 0, {0, 0, 0, 0}},
     };
     for (const auto& s : screens) {
-        const live::ScreenRect fit = live::FitKeepingShape(640, 480, s.screenWidth, s.screenHeight);
+        const ScreenRect fit = FitKeepingShape(640, 480, s.screenWidth, s.screenHeight);
         EXPECT_EQ(fit.x, s.fit.x) << s.screenWidth << "x" << s.screenHeight;
         EXPECT_EQ(fit.y, s.fit.y) << s.screenWidth << "x" << s.screenHeight;
         EXPECT_EQ(fit.width, s.fit.width) << s.screenWidth << "x" << s.screenHeight;
