@@ -2,13 +2,15 @@
 # End-to-end runs of the Windows show (muzu.exe from the dist folder) under Wine and Xvfb, as a person uses it.
 #   prefix           makes the Wine prefix the runs share: no installer prompts, Wine draws the windows
 #                    itself (there is no window manager) and shows no crash dialog
-#   windowed         No (the N key) in the real message box; the window " vorka muzu?" shows a picture and the
-#                    song plays through our own sound server; Esc ends it with 0
+#   windowed         No (the N key) in the real message box; the window " vorka muzu?", short of the screen,
+#                    shows a picture and the song plays through the run's sound server; Esc ends it with 0
 #   close            No (Esc) in the box; the window closed through the window system, with WM_DELETE_WINDOW as
 #                    a close box or Alt+F4 sends it: 0
-#   fullscreen       Yes (Return) in the box; the show's picture matches the Linux capture of the same moment;
-#                    Esc ends it with 0; the screen keeps its size and no window of the show is left
-#   fullscreen-kill  the same, ended with SIGKILL instead of Esc
+#   fullscreen       Yes (Return) in the box, on a screen of the show's own size; a still frame of the title
+#                    scene matches the Linux capture's nearest frame; Esc ends it with 0; the screen keeps its
+#                    size and no window of the show is left
+#   fullscreen-kill  Yes on a wider screen: the window is its centred 4:3 area; SIGKILL ends the show, and the
+#                    screen is left as in fullscreen
 #   song-end         a module whose order 7, row 62 comes after 4.1 s: exit 1, and the frame that read that
 #                    position is drawn but never presented (Wine's relay trace of glClear and SwapBuffers)
 #   no-sound         no sound server at all: the same module still ends the show in time on the silent clock
