@@ -70,14 +70,6 @@ else
   start_show
 fi
 
-# Waits up to $1 seconds for the show to end and sets $code to its exit code.
-await_exit() {
-  wait_for "$1" bash -c "! kill -0 $show_pid 2>/dev/null" || fail "the show did not end within $1 s"
-  code=0
-  wait "$show_pid" || code=$?
-  show_pid=""
-}
-
 # The question: Return presses Yes (the first button), Escape presses No (the last).
 wait_for 15 has_window "^_^" || fail "no message box asking \"fullscreen?\""
 box=$(top_window "^_^")
@@ -191,30 +183,25 @@ case "$scenario" in
 windowed | fullscreen* | resized)
   focus "$window"
   xdotool key Escape
-  await_exit 10
-  [ "$code" = 0 ] || fail "Esc ended the show with exit code $code, not 0"
+  expect_exit 10 0 "Esc"
   ;;
 close)
   grep -q '^\^_^: fullscreen? \[No\]$' "$work/show.log" || fail "the closed box's safe answer was not reported"
   "$probe" close "$window"
-  await_exit 10
-  [ "$code" = 0 ] || fail "closing the window ended the show with exit code $code, not 0"
+  expect_exit 10 0 "closing the window"
   ;;
 signal | interrupt)
   signal=TERM
   [ "$scenario" = interrupt ] && signal=INT
   kill -"$signal" "$show_pid"
-  await_exit 10
-  [ "$code" = 0 ] || fail "SIG$signal ended the show with exit code $code, not 0"
+  expect_exit 10 0 "SIG$signal"
   ;;
 destroyed)
   xdotool windowclose "$window"
-  await_exit 10
-  [ "$code" = 0 ] || fail "the window's destruction ended the show with exit code $code, not 0"
+  expect_exit 10 0 "the window's destruction"
   ;;
 song-end)
-  await_exit 40
-  [ "$code" = 1 ] || fail "the song's end gave exit code $code, not 1"
+  expect_exit 40 1 "the song's end"
   if [ -f "$work/gl.trace" ]; then
     # The frame that read order 7, row 62 was drawn but never presented: no swap after the last clear.
     last=$(apitrace dump "$work/gl.trace" 2>/dev/null | grep -E 'glClear\(|SwapBuffers\(' | tail -n1)

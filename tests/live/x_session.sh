@@ -1,6 +1,7 @@
 # Sourced by the live end-to-end tests and the live benchmark: a private X server, the show started from a
 # copy of its folder in a session of its own, and finding, focusing and waiting for windows.
-# Sets: work (a temporary folder, removed at exit with the server and the show), DISPLAY, xvfb_pid, show_pid.
+# Sets: work (a temporary folder, removed at exit with the server and the show), DISPLAY, xvfb_pid, show_pid, and
+# code (the show's exit code, from await_exit).
 
 work=$(mktemp -d)
 xvfb_pid="" show_pid=""
@@ -46,3 +47,13 @@ viewable() { xwininfo -id "$1" 2>/dev/null | grep -q "Map State: IsViewable"; }
 # Without a window manager keyboard focus follows the pointer: move it in, then focus.
 focus() { xdotool mousemove --window "$1" 20 20; xdotool windowfocus --sync "$1"; }
 running() { kill -0 "$show_pid" 2>/dev/null; }
+
+# Waits up to $1 seconds for the show to end and sets $code to its exit code (the caller's fail reports a time-out).
+await_exit() {
+  wait_for "$1" bash -c "! kill -0 $show_pid 2>/dev/null" || fail "the show did not end within $1 s"
+  code=0
+  wait "$show_pid" || code=$?
+  show_pid=""
+}
+# expect_exit SECONDS CODE WHAT: the show ends within SECONDS with exit code CODE; WHAT ended it.
+expect_exit() { await_exit "$1"; [ "$code" = "$2" ] || fail "$3 ended the show with exit code $code, not $2"; }
