@@ -8,7 +8,7 @@ PlaybackClock::PlaybackClock(int sampleRate, std::uint64_t latencyFrames) : rate
 void PlaybackClock::Restart() { markCount = 0; }
 
 void PlaybackClock::MarkChunk(SongPoint point, std::uint64_t firstFrame) {
-    marks[markCount % kMarks] = Mark{point, firstFrame};
+    marks[markCount % MarksKept] = Mark{point, firstFrame};
     ++markCount;
 }
 
@@ -31,10 +31,10 @@ std::uint64_t PlaybackClock::HeardFrame(std::uint64_t nowUs) const {
 
 std::optional<SongPoint> PlaybackClock::PointAt(std::uint64_t heard) const {
     if (markCount == 0) return std::nullopt;
-    const std::size_t kept = std::min(markCount, kMarks);
+    const std::size_t kept = std::min(markCount, MarksKept);
     // The newest mark at or before the heard frame; before the oldest kept mark, the oldest.
     for (std::size_t back = 0; back < kept; ++back) {
-        const Mark& mark = marks[(markCount - 1 - back) % kMarks];
+        const Mark& mark = marks[(markCount - 1 - back) % MarksKept];
         if (mark.firstFrame <= heard || back + 1 == kept) return mark.point;
     }
     return std::nullopt;

@@ -35,7 +35,7 @@ public:
     std::optional<SongPoint> PointAt(std::uint64_t frame) const;
 
     // Marks kept to look back into: about 1.5 s of 128-frame chunks, far more than any output's latency.
-    static constexpr std::size_t kMarks = 512;
+    static constexpr std::size_t MarksKept = 512;
 
 private:
     struct Mark {
@@ -49,6 +49,6 @@ private:
     std::uint64_t lastBufferStart = 0;
     std::uint64_t lastBufferAtUs = 0;
     bool anyBuffer = false;
-    std::array<Mark, kMarks> marks{};
-    std::size_t markCount = 0;  // marks since the restart, the newest at (markCount - 1) % kMarks
+    std::array<Mark, MarksKept> marks{};
+    std::size_t markCount = 0;  // marks since the restart, the newest at (markCount - 1) % MarksKept
 };

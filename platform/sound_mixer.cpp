@@ -22,7 +22,7 @@ bool SoundMixer::IsOpen() {
 
 void SoundMixer::Begin(std::uint64_t latencyFrames) {
     std::lock_guard<std::mutex> guard(lock);
-    clock = PlaybackClock(kSampleRate, latencyFrames);
+    clock = PlaybackClock(SampleRate, latencyFrames);
     mixed = 0;
     stopping = false;
     open = true;
@@ -71,12 +71,12 @@ std::optional<std::uint64_t> SoundMixer::HeardEndEntries(const ModulePlayer* pla
 }
 
 void SoundMixer::Fill(std::int16_t* interleaved, std::size_t frames) {
-    for (std::size_t done = 0; done < frames; done += kChunkFrames) {
-        const std::size_t chunk = std::min(kChunkFrames, frames - done);
+    for (std::size_t done = 0; done < frames; done += ChunkFrames) {
+        const std::size_t chunk = std::min(ChunkFrames, frames - done);
         std::lock_guard<std::mutex> guard(lock);
         if (playing) {
             clock.MarkChunk(SongPoint{playing->Order(), playing->Row()}, mixed + done);
-            playing->Render(kSampleRate, interleaved + 2 * done, chunk);
+            playing->Render(SampleRate, interleaved + 2 * done, chunk);
             if (playing->EndEntries() != endEntriesMixed) {
                 endEntriesMixed = playing->EndEntries();
                 lastEndEntryFrame = mixed + done;
@@ -112,7 +112,7 @@ void SoundMixer::RunSilentClock(std::size_t bufferFrames) {
         Fill(scratch.data(), bufferFrames);
         ++buffers;
         // Due times follow from the start, so the clock keeps real time however late a wake-up comes.
-        const auto due = start + std::chrono::microseconds(buffers * bufferFrames * 1000000u / kSampleRate);
+        const auto due = start + std::chrono::microseconds(buffers * bufferFrames * 1000000u / SampleRate);
         std::unique_lock<std::mutex> guard(lock);
         if (stopRequested.wait_until(guard, due, [this] { return stopping; })) return;
     }

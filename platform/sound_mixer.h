@@ -15,8 +15,8 @@
 
 class SoundMixer {
 public:
-    static constexpr int kSampleRate = 44100;
-    static constexpr std::size_t kChunkFrames = 128;  // mixed at a time, each with its position marked
+    static constexpr int SampleRate = 44100;
+    static constexpr std::size_t ChunkFrames = 128;  // mixed at a time, each with its position marked
 
     virtual ~SoundMixer() = default;
     // Starts output: on the default device, or silently on the wall clock when none opens.
@@ -53,7 +53,7 @@ protected:
     std::uint64_t HeardFrame();
 
     std::mutex lock;  // the playing module, the clock and the stop request
-    PlaybackClock clock{kSampleRate, 0};
+    PlaybackClock clock{SampleRate, 0};
 
 private:
     void RunSilentClock(std::size_t bufferFrames);

@@ -10,10 +10,10 @@ namespace live {
 void SoundOutput::Open() {
     if (IsOpen()) return;
     SDL_AudioSpec wanted{};
-    wanted.freq = kSampleRate;
+    wanted.freq = SampleRate;
     wanted.format = AUDIO_S16SYS;
     wanted.channels = 2;
-    wanted.samples = static_cast<Uint16>(kBufferFrames);
+    wanted.samples = static_cast<Uint16>(BufferFrames);
     wanted.callback = FillDevice;
     wanted.userdata = this;
     SDL_AudioSpec obtained{};
@@ -28,7 +28,7 @@ void SoundOutput::Open() {
         missing = SDL_GetError();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
-    bufferFrames = device ? obtained.samples : kBufferFrames;
+    bufferFrames = device ? obtained.samples : BufferFrames;
     // The buffer being filled is heard after the one the output holds: one buffer's latency.
     Begin(bufferFrames);
     if (device) {
@@ -37,7 +37,7 @@ void SoundOutput::Open() {
     }
     // SDL does not fall back to a silent driver by itself: the song goes on in real time, unheard.
     std::fprintf(stderr, "muzu: no sound output (%s); the song plays silently\n", missing.c_str());
-    StartSilentClock(kBufferFrames);
+    StartSilentClock(BufferFrames);
 }
 
 void SoundOutput::Close() {

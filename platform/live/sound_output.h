@@ -11,7 +11,7 @@ namespace live {
 
 class SoundOutput : public SoundMixer {
 public:
-    static constexpr std::size_t kBufferFrames = 1024;  // what the device is asked for, about 23 ms
+    static constexpr std::size_t BufferFrames = 1024;  // what the device is asked for, about 23 ms
 
     // On the default device, or silently on the wall clock when no device opens (or when SDL's dummy driver
     // is asked for).
@@ -31,7 +31,7 @@ public:
 private:
     static void SDLCALL FillDevice(void* output, Uint8* stream, int bytes);
 
-    std::size_t bufferFrames = kBufferFrames;
+    std::size_t bufferFrames = BufferFrames;
     SDL_AudioDeviceID device = 0;
 };
 

@@ -8,10 +8,10 @@ void WaveOutput::Open() {
     WAVEFORMATEX format{};
     format.wFormatTag = WAVE_FORMAT_PCM;
     format.nChannels = 2;
-    format.nSamplesPerSec = kSampleRate;
+    format.nSamplesPerSec = SampleRate;
     format.wBitsPerSample = 16;
     format.nBlockAlign = 4;
-    format.nAvgBytesPerSec = kSampleRate * 4;
+    format.nAvgBytesPerSec = SampleRate * 4;
     bufferDone = CreateEventA(nullptr, FALSE, FALSE, nullptr);
     const MMRESULT opened =
         bufferDone ? waveOutOpen(&device, WAVE_MAPPER, &format, reinterpret_cast<DWORD_PTR>(bufferDone), 0,
@@ -23,10 +23,10 @@ void WaveOutput::Open() {
     stopMixing = false;
     // The device says which frame it plays; silent, the buffer being filled is heard after the one just handed
     // over: one buffer's latency.
-    Begin(kBufferFrames);
+    Begin(BufferFrames);
     if (device) {
-        for (std::size_t i = 0; i < kBuffers; ++i) {
-            buffers[i].assign(2 * kBufferFrames, 0);
+        for (std::size_t i = 0; i < QueuedBuffers; ++i) {
+            buffers[i].assign(2 * BufferFrames, 0);
             headers[i] = WAVEHDR{};
             headers[i].lpData = reinterpret_cast<LPSTR>(buffers[i].data());
             headers[i].dwBufferLength = static_cast<DWORD>(buffers[i].size() * sizeof(std::int16_t));
@@ -39,7 +39,7 @@ void WaveOutput::Open() {
     char reason[MAXERRORLENGTH] = "";
     waveOutGetErrorTextA(opened, reason, sizeof reason);
     std::fprintf(stderr, "muzu: no sound output (%s); the song plays silently\n", reason);
-    StartSilentClock(kBufferFrames);
+    StartSilentClock(BufferFrames);
 }
 
 void WaveOutput::Close() {
@@ -76,17 +76,17 @@ std::optional<std::uint64_t> WaveOutput::DeviceFrame() {
 }
 
 void WaveOutput::RunDevice() {
-    std::array<bool, kBuffers> queued{};
+    std::array<bool, QueuedBuffers> queued{};
     for (;;) {
         {
             std::lock_guard<std::mutex> guard(lock);
             if (stopMixing) return;
         }
         // Every buffer the device has finished, or not yet had, is mixed again and queued behind the others.
-        for (std::size_t i = 0; i < kBuffers; ++i) {
+        for (std::size_t i = 0; i < QueuedBuffers; ++i) {
             const DWORD flags = *static_cast<volatile DWORD*>(&headers[i].dwFlags);
             if (queued[i] && !(flags & WHDR_DONE)) continue;
-            Fill(buffers[i].data(), kBufferFrames);
+            Fill(buffers[i].data(), BufferFrames);
             queued[i] = waveOutWrite(device, &headers[i], sizeof headers[i]) == MMSYSERR_NOERROR;
         }
         WaitForSingleObject(bufferDone, 100);

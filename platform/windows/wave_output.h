@@ -13,8 +13,8 @@
 
 class WaveOutput : public SoundMixer {
 public:
-    static constexpr std::size_t kBufferFrames = 1323;  // 30 ms a buffer
-    static constexpr std::size_t kBuffers = 4;          // queued on the device at once
+    static constexpr std::size_t BufferFrames = 1323;  // 30 ms a buffer
+    static constexpr std::size_t QueuedBuffers = 4;  // queued on the device at once
 
     void Open() override;
     void Close() override;
@@ -28,8 +28,8 @@ private:
 
     HWAVEOUT device = nullptr;
     HANDLE bufferDone = nullptr;  // signalled by the device as each buffer finishes, and to stop the thread
-    std::array<WAVEHDR, kBuffers> headers{};
-    std::array<std::vector<std::int16_t>, kBuffers> buffers;
+    std::array<WAVEHDR, QueuedBuffers> headers{};
+    std::array<std::vector<std::int16_t>, QueuedBuffers> buffers;
     std::thread mixer;
     bool stopMixing = false;         // under lock
     std::uint64_t playedBefore = 0;  // whole 2^32 wraps of the device's 32-bit count of played frames

@@ -19,7 +19,7 @@ using Clock = std::chrono::steady_clock;
 using live::SoundOutput;
 
 const std::string FastModule = MUZU_FAST_XM;  // 10 ms rows, 64 rows an order
-constexpr double kFramesPerRow = SoundOutput::kSampleRate / 100.0;
+constexpr double FramesPerRow = SoundOutput::SampleRate / 100.0;
 
 void UseAudioDriver(const char* driver) { setenv("SDL_AUDIODRIVER", driver, 1); }
 
@@ -55,8 +55,8 @@ TEST(LiveSound, TheSongRunsInRealTimeWhenTheDummyDriverIsAskedForAndWithNoDevice
 
         // The heard sound advances with the wall clock, to within one buffer and a little scheduling.
         const double elapsed = Seconds(secondAt - firstAt);
-        const double heardSeconds = static_cast<double>(second.heard - first.heard) / SoundOutput::kSampleRate;
-        const double slack = static_cast<double>(second.buffer) / SoundOutput::kSampleRate + 0.1;
+        const double heardSeconds = static_cast<double>(second.heard - first.heard) / SoundOutput::SampleRate;
+        const double slack = static_cast<double>(second.buffer) / SoundOutput::SampleRate + 0.1;
         EXPECT_NEAR(heardSeconds, elapsed, slack);
         // So does the song's position: 10 ms a row.
         ASSERT_TRUE(firstPoint && secondPoint);
@@ -84,11 +84,11 @@ TEST(LiveSound, TheReportedRowIsThatOfTheSoundHeardNotOfTheSoundMixed) {
     ASSERT_TRUE(point);
     // The song started no earlier than the first buffer mixed after Play; the row heard matches the heard
     // frame's distance from there, not the mixed frame's.
-    const double heardRows = static_cast<double>(now.heard - atPlay.mixed) / kFramesPerRow;
-    const double mixedRows = static_cast<double>(now.mixed - atPlay.mixed) / kFramesPerRow;
+    const double heardRows = static_cast<double>(now.heard - atPlay.mixed) / FramesPerRow;
+    const double mixedRows = static_cast<double>(now.mixed - atPlay.mixed) / FramesPerRow;
     EXPECT_LE(RowIndex(*point), heardRows + 1);
-    EXPECT_LT(RowIndex(*point), mixedRows - static_cast<double>(now.latency) / kFramesPerRow + 1);
-    EXPECT_GE(RowIndex(*point), heardRows - static_cast<double>(now.buffer) / kFramesPerRow - 1);
+    EXPECT_LT(RowIndex(*point), mixedRows - static_cast<double>(now.latency) / FramesPerRow + 1);
+    EXPECT_GE(RowIndex(*point), heardRows - static_cast<double>(now.buffer) / FramesPerRow - 1);
 }
 
 TEST(LiveSound, EmptyHandlesAndCallsAfterClosingAreHarmless) {

@@ -83,7 +83,7 @@ TEST(PlaybackClock, ARestartForgetsTheMarksOfTheModuleBefore) {
 
 TEST(PlaybackClock, LookingFurtherBackThanTheKeptMarksGivesTheOldestKept) {
     PlaybackClock clock(kRate, 0);
-    const std::uint64_t marks = PlaybackClock::kMarks + 10;
+    const std::uint64_t marks = PlaybackClock::MarksKept + 10;
     for (std::uint64_t i = 0; i < marks; ++i) clock.MarkChunk(SongPoint{0, static_cast<int>(i % 64)}, i * 10);
     clock.BufferMixed(marks * 10, marks * 10, 0);
     const auto point = clock.HeardPoint(0);  // heard frame 0, long overwritten
