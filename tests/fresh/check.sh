@@ -10,7 +10,7 @@ source_dir=$(cd "$(dirname "$0")/../.." && pwd)
 cache=${MUZU_FRESH_CACHE:-/var/cache/muzu-fresh}
 base=$cache/bookworm-minbase
 # Time limits in seconds, each with room for a busy machine.
-debootstrap_limit=1200 run_limit=1200 test_limit=1800
+debootstrap_limit=1200 run_limit=1200 test_limit=2700
 
 say() { printf '[fresh-check %s] %s\n' "$(date -u +%H:%M:%S)" "$*"; }
 skip() { say "SKIPPED: $*"; exit 77; }

@@ -2,7 +2,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "app/app.h"
+#include "platform/platform.h"
 #include "render/camera.h"
 #include "tests/support/gl_context.h"
 
@@ -42,9 +42,8 @@ TEST_P(ApplyCameraTest, MatchesPerspectiveAndLookAt) {
     Camera.target = c.target;
     Camera.relativeTarget = c.relativeTarget;
     Camera.fieldOfView = c.fieldOfView;
-    WindowWidth = c.viewportWidth;
-    WindowHeight = c.viewportHeight;
-    ResizeView();
+    glViewport(0, 0, c.viewportWidth, c.viewportHeight);
+    ApplyCamera();
     const std::vector<double> projection = CurrentMatrix(GL_PROJECTION_MATRIX);
     const std::vector<double> modelView = CurrentMatrix(GL_MODELVIEW_MATRIX);
     GLint mode = 0;
@@ -52,8 +51,6 @@ TEST_P(ApplyCameraTest, MatchesPerspectiveAndLookAt) {
     EXPECT_EQ(mode, GL_MODELVIEW);
     EXPECT_THAT(projection, ::testing::Pointwise(::testing::DoubleNear(1e-12), ReferenceMatrix(GL_PROJECTION_MATRIX, c)));
     EXPECT_THAT(modelView, ::testing::Pointwise(::testing::DoubleNear(1e-12), ReferenceMatrix(GL_MODELVIEW_MATRIX, c)));
-    WindowWidth = 640;
-    WindowHeight = 480;
 }
 
 INSTANTIATE_TEST_SUITE_P(

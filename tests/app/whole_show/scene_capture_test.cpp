@@ -23,7 +23,7 @@
 #include "platform/offline/offline.h"
 #include "render/camera.h"
 #include "show/show_state.h"
-#include "tests/show/whole_show/frame_checks.h"
+#include "tests/app/whole_show/frame_checks.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // Pixel measures over offline frames.
-#include "tests/show/whole_show/frame_checks.h"
+#include "tests/app/whole_show/frame_checks.h"
 
 #include <algorithm>
 #include <cstdlib>
