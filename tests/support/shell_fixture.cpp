@@ -29,6 +29,8 @@ void ShellTest::SetUp() {
 }
 
 void ShellTest::TearDown() {
+    // A test's event recorder ends with its body: the tear-down's own events must not reach it.
+    offline::Configure(offline::Settings{});
     if (MainWindow()) DestroyWindow(MainWindow());
     MSG message;
     while (ThreadQueue().Take(backend::ClockMs(), &message)) {
