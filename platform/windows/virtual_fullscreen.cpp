@@ -41,6 +41,15 @@ void RaiseBackdrop() {
     if (Backdrop) ShowWindow(Backdrop, SW_SHOWNOACTIVATE);
 }
 
+// The show's window procedure takes a size only once its GL context exists, which comes after the window is
+// shown (a window made maximised, or placed on the backdrop, has its size before that): the size arrives again
+// as a message the show reads from its loop.
+void PostClientSize(HWND window) {
+    RECT client{};
+    if (!GetClientRect(window, &client)) return;
+    PostMessageA(window, WM_SIZE, SIZE_RESTORED, MAKELPARAM(client.right - client.left, client.bottom - client.top));
+}
+
 void LowerBackdrop() {
     // The show's window is let go first, so destroying its owner cannot take it along.
     if (PlacedWindow && IsWindow(PlacedWindow)) SetWindowLongPtrA(PlacedWindow, GWLP_HWNDPARENT, 0);
@@ -73,7 +82,12 @@ LONG VirtualChangeDisplaySettings(DEVMODEA* mode, DWORD) {
 }
 
 BOOL VirtualShowWindow(HWND window, int showCommand) {
-    if (!Backdrop || window == Backdrop) return ShowWindow(window, showCommand);
+    if (window == Backdrop) return ShowWindow(window, showCommand);
+    if (!Backdrop) {
+        const BOOL wasVisible = ShowWindow(window, showCommand);
+        PostClientSize(window);
+        return wasVisible;
+    }
     PlacedWindow = window;
     // Owned by the backdrop, the window always stays above it; it keeps its own taskbar button.
     SetWindowLongPtrA(window, GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(Backdrop));
@@ -86,8 +100,6 @@ BOOL VirtualShowWindow(HWND window, int showCommand) {
     SetWindowPos(window, HWND_TOP, monitor.left + area.x, monitor.top + area.y, area.width, area.height,
                  SWP_FRAMECHANGED | SWP_SHOWWINDOW);
     SetForegroundWindow(window);
-    // The show's window procedure takes a size only once its GL context exists, which comes after this call:
-    // the size arrives again as a message it reads from its loop.
-    PostMessageA(window, WM_SIZE, SIZE_RESTORED, MAKELPARAM(area.width, area.height));
+    PostClientSize(window);
     return wasVisible;
 }

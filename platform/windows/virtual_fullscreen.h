@@ -8,6 +8,6 @@
 // own size, takes it away. The display itself is never touched.
 LONG VirtualChangeDisplaySettings(DEVMODEA* mode, DWORD flags);
 // While the backdrop is up, shows the window above it on the largest centred area of the monitor in the shape of
-// the mode asked for (4:3 for the show's 640 by 480), and posts that area's size to it; otherwise the system's
-// ShowWindow.
+// the mode asked for (4:3 for the show's 640 by 480); otherwise the system's ShowWindow. Either way the window's
+// client size is posted to it once it is shown.
 BOOL VirtualShowWindow(HWND window, int showCommand);
