@@ -7,7 +7,7 @@ PlaybackClock::PlaybackClock(int sampleRate, std::uint64_t latencyFrames) : rate
 
 void PlaybackClock::Restart() { markCount = 0; }
 
-void PlaybackClock::MarkChunk(SongPoint point, std::uint64_t firstFrame) {
+void PlaybackClock::MarkChunk(SndPosition point, std::uint64_t firstFrame) {
     marks[markCount % MarksKept] = Mark{point, firstFrame};
     ++markCount;
 }
@@ -29,7 +29,7 @@ std::uint64_t PlaybackClock::HeardFrame(std::uint64_t nowUs) const {
     return heard > latency ? heard - latency : 0;
 }
 
-std::optional<SongPoint> PlaybackClock::PointAt(std::uint64_t heard) const {
+std::optional<SndPosition> PlaybackClock::PointAt(std::uint64_t heard) const {
     if (markCount == 0) return std::nullopt;
     const std::size_t kept = std::min(markCount, MarksKept);
     // The newest mark at or before the heard frame; before the oldest kept mark, the oldest.

@@ -8,10 +8,7 @@
 #include <cstdint>
 #include <optional>
 
-struct SongPoint {
-    int order;
-    int row;
-};
+#include "platform/platform.h"
 
 class PlaybackClock {
 public:
@@ -20,7 +17,7 @@ public:
     // Forgets the marks: another module starts at the next chunk. The frame count goes on.
     void Restart();
     // The song's position at the first frame of a chunk about to be mixed.
-    void MarkChunk(SongPoint point, std::uint64_t firstFrame);
+    void MarkChunk(SndPosition point, std::uint64_t firstFrame);
     // A buffer of `frames` was handed to the output at `atUs`; `mixedFrames` counts every frame mixed so far.
     void BufferMixed(std::uint64_t mixedFrames, std::uint64_t frames, std::uint64_t atUs);
 
@@ -30,16 +27,16 @@ public:
     // the sound runs on in real time, never past what was mixed.
     std::uint64_t HeardFrame(std::uint64_t nowUs) const;
     // The song's position of that frame; nothing while no chunk has been marked since the last restart.
-    std::optional<SongPoint> HeardPoint(std::uint64_t nowUs) const { return PointAt(HeardFrame(nowUs)); }
+    std::optional<SndPosition> HeardPoint(std::uint64_t nowUs) const { return PointAt(HeardFrame(nowUs)); }
     // The song's position at a frame an output reports heard itself; nothing as above.
-    std::optional<SongPoint> PointAt(std::uint64_t frame) const;
+    std::optional<SndPosition> PointAt(std::uint64_t frame) const;
 
     // Marks kept to look back into: about 1.5 s of 128-frame chunks, far more than any output's latency.
     static constexpr std::size_t MarksKept = 512;
 
 private:
     struct Mark {
-        SongPoint point;
+        SndPosition point;
         std::uint64_t firstFrame;
     };
 

@@ -25,9 +25,7 @@ bool backend::PlayOnOutput(ModulePlayer* player) { return HostSoundOutput().Play
 void backend::ForgetPlayer(ModulePlayer* player) { HostSoundOutput().Forget(player); }
 
 std::optional<SndPosition> backend::HeardPosition(const ModulePlayer* player) {
-    const auto heard = HostSoundOutput().Heard(player);
-    if (!heard) return std::nullopt;
-    return SndPosition{heard->order, heard->row};
+    return HostSoundOutput().Heard(player);
 }
 
 std::optional<std::uint64_t> backend::HeardEndEntries(const ModulePlayer* player) {

@@ -56,7 +56,7 @@ std::uint64_t SoundMixer::HeardFrame() {
     return clock.HeardFrame(MonotonicUs());
 }
 
-std::optional<SongPoint> SoundMixer::Heard(const ModulePlayer* player) {
+std::optional<SndPosition> SoundMixer::Heard(const ModulePlayer* player) {
     std::lock_guard<std::mutex> guard(lock);
     if (!player || player != playing) return std::nullopt;
     return clock.PointAt(HeardFrame());
@@ -75,7 +75,7 @@ void SoundMixer::Fill(std::int16_t* interleaved, std::size_t frames) {
         const std::size_t chunk = std::min(ChunkFrames, frames - done);
         std::lock_guard<std::mutex> guard(lock);
         if (playing) {
-            clock.MarkChunk(SongPoint{playing->Order(), playing->Row()}, mixed + done);
+            clock.MarkChunk(SndPosition{playing->Order(), playing->Row()}, mixed + done);
             playing->Render(SampleRate, interleaved + 2 * done, chunk);
             if (playing->EndEntries() != endEntriesMixed) {
                 endEntriesMixed = playing->EndEntries();

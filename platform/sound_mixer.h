@@ -31,7 +31,7 @@ public:
     void Forget(ModulePlayer* player);
 
     // The position of the sound heard now, while `player` is the one playing.
-    std::optional<SongPoint> Heard(const ModulePlayer* player);
+    std::optional<SndPosition> Heard(const ModulePlayer* player);
     // How many times the sound heard so far has entered the song's end, while `player` is the one playing.
     std::optional<std::uint64_t> HeardEndEntries(const ModulePlayer* player);
 

@@ -25,7 +25,7 @@ void UseAudioDriver(const char* driver) { setenv("SDL_AUDIODRIVER", driver, 1); 
 
 double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
 
-int RowIndex(const SongPoint& point) { return point.order * 64 + point.row; }
+int RowIndex(const SndPosition& point) { return point.order * 64 + point.row; }
 
 TEST(LiveSound, TheSongRunsInRealTimeWhenTheDummyDriverIsAskedForAndWithNoDevice) {
     const struct {

@@ -17,7 +17,7 @@ PlaybackClock Mixed(int buffers) {
     for (int b = 0; b < buffers; ++b) {
         for (int c = 0; c < 4; ++c, frame += 25) {
             const int row = static_cast<int>(frame / 50);
-            clock.MarkChunk(SongPoint{row / 64, row % 64}, frame);
+            clock.MarkChunk(SndPosition{row / 64, row % 64}, frame);
         }
         clock.BufferMixed(frame, kBuffer, static_cast<std::uint64_t>(b) * 100000u);
     }
@@ -60,8 +60,8 @@ TEST(PlaybackClock, TheHeardPointIsTheMarkOfTheChunkBeingHeard) {
 TEST(PlaybackClock, BeforeTheSoundIsHeardTheSongIsAtItsStart) {
     PlaybackClock clock(kRate, kLatency);
     EXPECT_FALSE(clock.HeardPoint(0).has_value());
-    clock.MarkChunk(SongPoint{0, 0}, 0);
-    clock.MarkChunk(SongPoint{0, 3}, 50);
+    clock.MarkChunk(SndPosition{0, 0}, 0);
+    clock.MarkChunk(SndPosition{0, 3}, 50);
     clock.BufferMixed(100, 100, 0);
     EXPECT_EQ(clock.HeardFrame(20000), 0u);
     const auto point = clock.HeardPoint(20000);
@@ -74,7 +74,7 @@ TEST(PlaybackClock, ARestartForgetsTheMarksOfTheModuleBefore) {
     clock.Restart();
     EXPECT_FALSE(clock.HeardPoint(1000000).has_value());
     // The new module's first chunk lies ahead of the sound heard: the new song is reported at its start.
-    clock.MarkChunk(SongPoint{0, 0}, 1000);
+    clock.MarkChunk(SndPosition{0, 0}, 1000);
     const auto point = clock.HeardPoint(1000000);
     ASSERT_TRUE(point.has_value());
     EXPECT_EQ(point->order, 0);
@@ -84,7 +84,7 @@ TEST(PlaybackClock, ARestartForgetsTheMarksOfTheModuleBefore) {
 TEST(PlaybackClock, LookingFurtherBackThanTheKeptMarksGivesTheOldestKept) {
     PlaybackClock clock(kRate, 0);
     const std::uint64_t marks = PlaybackClock::MarksKept + 10;
-    for (std::uint64_t i = 0; i < marks; ++i) clock.MarkChunk(SongPoint{0, static_cast<int>(i % 64)}, i * 10);
+    for (std::uint64_t i = 0; i < marks; ++i) clock.MarkChunk(SndPosition{0, static_cast<int>(i % 64)}, i * 10);
     clock.BufferMixed(marks * 10, marks * 10, 0);
     const auto point = clock.HeardPoint(0);  // heard frame 0, long overwritten
     ASSERT_TRUE(point.has_value());
