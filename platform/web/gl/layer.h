@@ -1,0 +1,44 @@
+// The layer's one record: the GL 1.1 state, its stacks, the vertices gathered for the next draw, and GL's
+// error flag; and the steps every call shares.
+#pragma once
+
+#include <vector>
+
+#include <GL/gl.h>
+
+#include "platform/web/gl/fixed_state.h"
+#include "platform/web/gl/matrix_stacks.h"
+#include "platform/web/gl/renderer.h"
+#include "platform/web/gl/vertex_batch.h"
+
+struct Gl11Layer {
+    FixedState state;
+    AttributeStack attributes;
+    MatrixStacks matrices;
+    bool insideBegin = false;  // between glBegin and glEnd
+    GLenum primitive = GL_QUADS;
+    QuadAssembler quads;
+    std::vector<BatchVertex> batch;  // triangles not yet drawn, gathered under the current drawing state
+    GLenum error = GL_NO_ERROR;      // the first error not yet read by glGetError
+    GLuint nextListName = 1;
+};
+
+extern Gl11Layer Layer;
+
+// Puts the layer back to GL's initial state, as a new context has it.
+void ResetLayer();
+
+// Keeps the first error until glGetError reads it, as GL does.
+void RecordError(GLenum error);
+
+// Between glBegin and glEnd GL takes only vertex data: false there, with GL_INVALID_OPERATION.
+bool OutsideBeginEnd();
+
+// Sets one value of the drawing state; what was gathered under the old value is drawn first. Ignored, with
+// GL_INVALID_OPERATION, between glBegin and glEnd.
+template <typename T>
+void ChangeState(T& field, const T& value) {
+    if (!OutsideBeginEnd() || field == value) return;
+    DrawBatch();
+    field = value;
+}
