@@ -99,11 +99,15 @@ GlesFrame::~GlesFrame() {
         Calls().deleteFramebuffers(1, &framebuffer);
         Calls().deleteRenderbuffers(2, renderbuffers);
     }
-    eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+    ReleaseCurrent();
     eglDestroyContext(display, context);
 }
 
 bool GlesFrame::MakeCurrent() { return eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, context); }
+
+void GlesFrame::ReleaseCurrent() {
+    eglMakeCurrent(SurfacelessDisplay(), EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+}
 
 std::vector<std::uint8_t> GlesFrame::BottomUpPixels() const {
     std::vector<std::uint8_t> pixels(static_cast<std::size_t>(width) * height * 4);

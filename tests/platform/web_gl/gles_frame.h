@@ -17,6 +17,8 @@ public:
     GlesFrame& operator=(const GlesFrame&) = delete;
 
     bool MakeCurrent();
+    // No context current any more.
+    static void ReleaseCurrent();
     int Width() const { return width; }
     int Height() const { return height; }
     // The frame as RGBA bytes, bottom row first; whatever the layer gathered must have been flushed.
