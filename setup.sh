@@ -21,6 +21,7 @@ test_packages=(
   heroes-sound-tracks                                         # third-party modules our player is measured on
   wine wine64 pulseaudio pulseaudio-utils                     # the Windows show under Wine, with a sound server
   libegl-dev libegl-mesa0                                     # the web page's GL layer run natively on GLES 3
+  emscripten chromium                                         # ... and compiled for a page, in a real browser
 )
 # The Windows build (./windows.sh), with the show's build for the tools that make its data; its test is among the tests.
 windows_packages=(
