@@ -20,6 +20,7 @@ struct Gl11Layer {
     QuadAssembler quads;
     std::vector<BatchVertex> batch;  // triangles not yet drawn, gathered under the current drawing state
     GLenum error = GL_NO_ERROR;      // the first error not yet read by glGetError
+    GLint unpackAlignment = 4;       // how texture rows are padded, kept for converting them
     GLuint nextListName = 1;
 };
 

@@ -6,6 +6,7 @@ set(MUZU_WEB_GL_PURE_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/matrix.cpp
     ${CMAKE_CURRENT_LIST_DIR}/matrix_stacks.cpp
     ${CMAKE_CURRENT_LIST_DIR}/shader_sources.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/texture_rows.cpp
     ${CMAKE_CURRENT_LIST_DIR}/vertex_batch.cpp)
 set(muzu_web_gl_calls
     ${MUZU_WEB_GL_PURE_SOURCES}

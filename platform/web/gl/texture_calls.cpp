@@ -2,6 +2,7 @@
 // attribute stack and the draws.
 #include "platform/web/gl/layer.h"
 #include "platform/web/gl/real_gl.h"
+#include "platform/web/gl/texture_rows.h"
 
 namespace {
 
@@ -34,17 +35,28 @@ void glTexParameteri(GLenum target, GLenum name, GLint value) {
 }
 
 void glPixelStorei(GLenum name, GLint value) {
-    if (OutsideBeginEnd()) Real.PixelStorei(name, value);
+    if (!OutsideBeginEnd()) return;
+    const bool isAlignment = value == 1 || value == 2 || value == 4 || value == 8;
+    if (name == GL_UNPACK_ALIGNMENT && isAlignment) Layer.unpackAlignment = value;
+    Real.PixelStorei(name, value);
 }
 
-// GL 1.1's component counts (3, 4) and GL_RGB / GL_RGBA as the internal format. WebGL stores what the data
-// holds, so the internal format follows the pixels' format.
+// Internal formats by GL 1.1's component counts (3, 4) or names (GL_RGB, GL_RGBA and their 8-bit sizes), from
+// RGB or RGBA bytes. WebGL takes the internal format of the pixels' own format: RGB pixels in an RGBA texture
+// read alpha 1 as GL 1.1's do; RGBA pixels for an RGB texture lose their alpha first.
 void glTexImage2D(GLenum target, GLint level, GLint internalFormat, GLsizei width, GLsizei height, GLint border,
                   GLenum format, GLenum type, const GLvoid* pixels) {
     if (!ChangingTexture(target)) return;
-    const bool knownInternal = internalFormat == 3 || internalFormat == 4 || internalFormat == GL_RGB ||
-                               internalFormat == GL_RGBA || internalFormat == GL_RGB8 || internalFormat == GL_RGBA8;
-    if (!knownInternal || (format != GL_RGB && format != GL_RGBA) || type != GL_UNSIGNED_BYTE)
+    const bool rgbInternal = internalFormat == 3 || internalFormat == GL_RGB || internalFormat == GL_RGB8;
+    const bool rgbaInternal = internalFormat == 4 || internalFormat == GL_RGBA || internalFormat == GL_RGBA8;
+    if ((!rgbInternal && !rgbaInternal) || (format != GL_RGB && format != GL_RGBA) || type != GL_UNSIGNED_BYTE)
         return RecordError(GL_INVALID_ENUM);
+    if (width < 0 || height < 0) return RecordError(GL_INVALID_VALUE);
+    if (rgbInternal && format == GL_RGBA && pixels) {
+        const std::vector<std::uint8_t> rgb =
+            WithoutAlpha(static_cast<const std::uint8_t*>(pixels), width, height, Layer.unpackAlignment);
+        Real.TexImage2D(target, level, GL_RGB, width, height, border, GL_RGB, type, rgb.data());
+        return;
+    }
     Real.TexImage2D(target, level, static_cast<GLint>(format), width, height, border, format, type, pixels);
 }

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/web/gl/gl11.h"
+#include "tests/platform/web_gl/four_texels.h"
 #include "tests/platform/web_gl/gles_frame.h"
 
 namespace {
@@ -109,25 +110,22 @@ TEST_F(WebGlDrawing, LinearFogBlendsByTheEyeSpaceDistanceAndLeavesAlpha) {
     }
 }
 
-TEST_F(WebGlDrawing, TexturesModulateTheCurrentColourRightWayUp) {
-    // Rows bottom first as GL takes them: red, green on the first row; blue, half-transparent white above.
-    const std::uint8_t texels[] = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 128};
-    GLuint texture = 0;
-    glGenTextures(1, &texture);
-    glBindTexture(GL_TEXTURE_2D, texture);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    glTexImage2D(GL_TEXTURE_2D, 0, 4, 2, 2, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels);
+TEST_F(WebGlDrawing, TexturesModulateTheCurrentColourRightWayUpWithTheAlphaTheirFormatKeeps) {
+    // Red, green on the first row; blue, half-transparent white above.
+    const GLubyte texels[] = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 128};
     glEnable(GL_TEXTURE_2D);
     glTexEnvf(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, static_cast<GLfloat>(GL_MODULATE));
-    glColor4f(0.5f, 1.0f, 1.0f, 1.0f);
-    WholeFrameQuad();
-    // Each quarter of the frame shows one texel.
-    ExpectColour(Pixel(Size / 4, 3 * Size / 4), 0.5, 0, 0);
-    ExpectColour(Pixel(3 * Size / 4, 3 * Size / 4), 0, 1, 0);
-    ExpectColour(Pixel(Size / 4, Size / 4), 0, 0, 1);
-    ExpectColour(Pixel(3 * Size / 4, Size / 4), 0.5, 1, 1, 128 / 255.0);
+    for (GLint internalFormat : {4, 3}) {
+        SCOPED_TRACE(internalFormat);
+        FourTexelTexture(texels, internalFormat);
+        glColor4f(0.5f, 1.0f, 1.0f, 1.0f);
+        WholeFrameQuad();
+        // Each quarter of the frame shows one texel; a three-component texture's alpha is 1.
+        ExpectColour(Pixel(Size / 4, 3 * Size / 4), 0.5, 0, 0);
+        ExpectColour(Pixel(3 * Size / 4, 3 * Size / 4), 0, 1, 0);
+        ExpectColour(Pixel(Size / 4, Size / 4), 0, 0, 1);
+        ExpectColour(Pixel(3 * Size / 4, Size / 4), 0.5, 1, 1, internalFormat == 4 ? 128 / 255.0 : 1.0);
+    }
 }
 
 TEST_F(WebGlDrawing, BlendingMixesByTheClampedAlphaOnlyWhileEnabled) {

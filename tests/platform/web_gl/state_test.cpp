@@ -7,6 +7,7 @@
 
 #include "platform/web/gl/fixed_state.h"
 #include "platform/web/gl/matrix_stacks.h"
+#include "platform/web/gl/texture_rows.h"
 #include "platform/web/gl/vertex_batch.h"
 
 namespace {
@@ -176,6 +177,16 @@ TEST(WebGlQuadSplit, EachQuadEndsBothTrianglesOnItsLastVertexAndDropsAnIncomplet
     const std::vector<int> numbers = Numbers(triangles);
     ASSERT_EQ(numbers.size(), 18u);
     EXPECT_EQ(std::vector<int>(numbers.begin() + 12, numbers.end()), (std::vector<int>{10, 11, 13, 11, 12, 13}));
+}
+
+TEST(WebGlTextureRows, AlphaIsDroppedAndEachRowKeepsTheAlignmentsPadding) {
+    // Two pixels a row: 8 bytes of RGBA, 6 of RGB padded to 8 at an alignment of 4 (to 6 at 1 or 2).
+    const std::uint8_t rgba[] = {1, 2, 3, 4, 5, 6, 7, 8, 11, 12, 13, 14, 15, 16, 17, 18};
+    EXPECT_EQ(WithoutAlpha(rgba, 2, 2, 4), (std::vector<std::uint8_t>{1, 2, 3, 5, 6, 7, 0, 0, 11, 12, 13, 15, 16, 17, 0, 0}));
+    EXPECT_EQ(WithoutAlpha(rgba, 2, 2, 1), (std::vector<std::uint8_t>{1, 2, 3, 5, 6, 7, 11, 12, 13, 15, 16, 17}));
+    // One pixel a row, padded to 8 bytes on the way in, 8 on the way out.
+    const std::uint8_t padded[] = {1, 2, 3, 4, 0, 0, 0, 0, 11, 12, 13, 14};
+    EXPECT_EQ(WithoutAlpha(padded, 1, 2, 8), (std::vector<std::uint8_t>{1, 2, 3, 0, 0, 0, 0, 0, 11, 12, 13, 0, 0, 0, 0, 0}));
 }
 
 }  // namespace
