@@ -1,5 +1,5 @@
-// Textures pass through to the real GL with their GL 1.1 meaning; only the binding is also kept, for the
-// attribute stack and the draws.
+// Textures pass through to the real GL with their GL 1.1 meaning; the binding is also kept, for the attribute
+// stack and the draws, and the unpack alignment, for converting rows.
 #include "platform/web/gl/layer.h"
 #include "platform/web/gl/real_gl.h"
 #include "platform/web/gl/texture_rows.h"

@@ -1,5 +1,5 @@
-// The layer's matrices against the real GL's and GLU's on OSMesa: each call's matrix, and products of them as
-// the show builds them, multiplied onto a current matrix that is not the identity.
+// The layer's matrices against the real GL's and GLU's on OSMesa: each call's matrix, with the show's arguments
+// and others, multiplied onto a current matrix that is not the identity.
 #include <cmath>
 #include <functional>
 #include <string>

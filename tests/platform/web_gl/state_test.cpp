@@ -1,5 +1,5 @@
 // The layer's parts that make no GL call: the matrix stacks' depths and overflow rules, the attribute groups,
-// and the quad split that keeps GL 1.1's provoking vertex.
+// the quad split that keeps GL 1.1's provoking vertex, and texture rows losing their alpha.
 #include <functional>
 #include <vector>
 
