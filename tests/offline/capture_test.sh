@@ -203,15 +203,17 @@ song)
   ! cmp -s "$work/own/audio.wav" "$work/song/audio.wav" || fail "--player own wrote libopenmpt's sound"
   ;;
 repeating)
-  # A valid song too short to get there, and one whose jump back makes it loop early: each is heard once.
-  for song in short loops_early; do
+  # Each is heard once, with either player: a valid song too short to get there (1.92 s: 96 frames, plus the
+  # show's start), one whose jump back makes it loop early (2.56 s), and one whose loops on several channels, cut
+  # short by jumps, keep a count part-way whenever it comes back to a row: it goes round after 25 rows (0.25 s).
+  for case in "short openmpt 96 200" "loops_early openmpt 128 200" "endless openmpt 12 20" "endless own 12 20"; do
+    read -r song player fewest most <<<"$case"
     cd "$(show_with_song "$fixtures/$song.xm")"
-    run 4 --out "$work/$song" --no-png --no-video
-    grep -q "song played through once" "$work/err.txt" || fail "$song: no word of why the capture stopped"
+    run 4 --out "$work/$song-$player" --no-png --no-video --player "$player"
+    grep -q "song played through once" "$work/err.txt" || fail "$song with $player: no word of why the capture stopped"
     frames=$(sed -n 's/^muzu-capture: \([0-9]*\) frames.*/\1/p' "$work/out.txt")
-    # short.xm lasts 1.92 s and loops_early.xm 2.56 s: 96 and 128 frames, plus the show's start.
-    [ -n "$frames" ] && [ "$frames" -ge 96 ] && [ "$frames" -le 200 ] || fail "$song: $frames frames"
-    expect_sound_of "$work/$song/audio.wav" "$frames"
+    [ -n "$frames" ] && [ "$frames" -ge "$fewest" ] && [ "$frames" -le "$most" ] || fail "$song with $player: $frames frames"
+    expect_sound_of "$work/$song-$player/audio.wav" "$frames"
   done
   # No song at all, or a file that is not one: nothing starts.
   cd "$(show_with_song "$show_dir/bigfont.lzw")"

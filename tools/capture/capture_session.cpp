@@ -92,17 +92,27 @@ void CaptureSession::TakeFrame(const offline::Frame& frame) {
     StopIfSongRepeated(frame.index);
 }
 
-// A song that never reaches the show's end would otherwise be captured forever; --to asks for frames up to
-// its end whatever the song does.
+// A song that never reaches the show's end would otherwise be captured forever: the player says when its course
+// goes round again, and a course too long to tell ends at the song's limit. --to asks for frames up to its end
+// whatever the song does.
 void CaptureSession::StopIfSongRepeated(std::uint64_t frameIndex) {
-    if (songRepeated || !offline::SongRepeated()) return;
+    if (songRepeated) return;
+    const double showSeconds = static_cast<double>(frameIndex + 1) * offline::FramePeriodMs / 1000.0;
+    const bool overlong = showSeconds >= song.longestSeconds;
+    if (!overlong && !offline::SongRepeated()) return;
     if (options.toFrame && frameIndex < *options.toFrame) return;
     songRepeated = true;
     progress.Clear();
-    std::fprintf(stderr,
-                 "muzu-capture: the song played through once and started again without reaching order %d, row %d "
-                 "(the show's end); stopping after frame %llu\n",
-                 SongEnd.order, SongEnd.row, static_cast<unsigned long long>(frameIndex));
+    if (overlong)
+        std::fprintf(stderr,
+                     "muzu-capture: the song has not reached order %d, row %d (the show's end) in %.0f s of show, ten "
+                     "times its length or half an hour; stopping after frame %llu\n",
+                     SongEnd.order, SongEnd.row, showSeconds, static_cast<unsigned long long>(frameIndex));
+    else
+        std::fprintf(stderr,
+                     "muzu-capture: the song played through once and started again without reaching order %d, row %d "
+                     "(the show's end); stopping after frame %llu\n",
+                     SongEnd.order, SongEnd.row, static_cast<unsigned long long>(frameIndex));
     offline::RequestClose();
 }
 
