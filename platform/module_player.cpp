@@ -13,7 +13,7 @@ namespace {
 // The position is looked at before each piece of this many frames (about 3 ms); an XM row lasts at least 432.
 constexpr std::size_t PositionStepFrames = 128;
 
-// Our player reports the row of the next frame itself, and counts its own repeats.
+// Our player reports the row of the next frame itself, and knows when its course goes round again.
 class OwnSongEngine : public SongEngine {
 public:
     explicit OwnSongEngine(std::unique_ptr<player::XmPlayer> loaded) : own(std::move(loaded)) {}
@@ -22,7 +22,7 @@ public:
     }
     int Order() const override { return own->Order(); }
     int Row() const override { return own->Row(); }
-    bool Repeated() const override { return own->SongRepeats() > 0; }
+    bool Repeated() const override { return own->CourseRepeated(); }
 
 private:
     std::unique_ptr<player::XmPlayer> own;

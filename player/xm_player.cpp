@@ -99,6 +99,7 @@ void XmPlayer::AdvanceRow() {
 }
 
 void XmPlayer::PlayRow() {
+    course.Note(order, row, *song, channels);
     auto& rows = visited[order];
     const Pattern& pattern = module->patterns[module->orders[order]];
     rows.resize(pattern.rows);

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "player/course_memory.h"
+
 namespace player {
 
 struct Module;
@@ -46,6 +48,10 @@ public:
     int Row() const { return row; }
     // How many times the song has reached its end and started again.
     int SongRepeats() const { return repeats; }
+    // Whether the song's course has come back to a state it was in at an earlier row's start, loops, speed and
+    // tempo included: it repeats from there. Unlike SongRepeats, this also holds for a song that comes back to its
+    // rows only with some pattern loop part-way.
+    bool CourseRepeated() const { return course.Returned(); }
 
     int Channels() const;
     int OrderCount() const;
@@ -71,6 +77,7 @@ private:
     bool halted = false;  // no playable order left: silence
     int repeats = 0;
     int repeatsReported = 0;
+    CourseMemory course;
     bool rowStartPending = false;  // a row began with the current tick and is not yet reported
     std::size_t tickFramesLeft = 0;
     std::vector<std::vector<bool>> visited;  // per order, per row: where the song has been since it began

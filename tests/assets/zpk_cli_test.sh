@@ -1,27 +1,27 @@
 #!/usr/bin/env bash
-# zpk's command line: help, usage errors, a pack/unpack round trip, checks that pass and fail, the size warning.
+# zpk's command line: help and options wherever they stand, usage errors, a pack/unpack round trip, checks that
+# pass and fail, the size warning.
 # usage: zpk_cli_test.sh ZPK PICTURES_DIR
 set -uo pipefail
 zpk=$1 pictures=$2
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-failures=0
-expect() {  # expect STATUS DESCRIPTION COMMAND...: runs the command, checks its exit status
-  local want=$1 what=$2; shift 2
-  "$@" >"$work/out" 2>"$work/err"
-  local got=$?
-  if [ "$got" -ne "$want" ]; then
-    echo "FAIL: $what: exit status $got, expected $want"; cat "$work/out" "$work/err"; failures=$((failures + 1))
-  fi
-}
-contains() {  # contains FILE TEXT DESCRIPTION
-  grep -qF -- "$2" "$1" || { echo "FAIL: $3: no '$2' in:"; cat "$1"; failures=$((failures + 1)); }
-}
+source "$(dirname "$0")/zpk_checks.sh"
 
-expect 0 "help" "$zpk" --help
-contains "$work/out" "zpk pack IN.tga OUT" "help text"
+# Help is help wherever it is asked for, and then nothing is written; only -- makes a name of it.
+mkdir "$work/help"
+for line in "--help" "-h" "help" "pack $pictures/a.tga --help" "unpack -h x.zpk x.tga" "check x.zpk --help"; do
+  expect 0 "zpk $line" env -C "$work/help" "$zpk" $line
+  contains "$work/out" "zpk pack IN.tga OUT" "help text of zpk $line"
+done
+[ -z "$(ls -A "$work/help")" ] || { echo "FAIL: asking for help wrote $(ls -A "$work/help")"; failures=$((failures + 1)); }
 expect 2 "no command" "$zpk"
 expect 2 "unknown command" "$zpk" squeeze a b
+expect 2 "unknown option" "$zpk" pack -x.tga "$work/x.zpk"
+contains "$work/err" "zpk: unknown option -x.tga (a name starting with '-' goes after --)" "unknown option message"
+# After --, names may start with '-': here the input, the output and the unpacked picture.
+cp "$pictures/a.tga" "$work/-a.tga"
+(cd "$work" && "$zpk" pack -- -a.tga -a.zpk >out 2>err && "$zpk" unpack -- -a.zpk --help && "$zpk" check -- -a.zpk) ||
+  { echo "FAIL: names starting with '-' after --"; cat "$work/err"; failures=$((failures + 1)); }
+cmp -s "$pictures/a.tga" "$work/--help" || { echo "FAIL: -a.tga did not come back as --help"; failures=$((failures + 1)); }
 expect 1 "missing input" "$zpk" pack "$work/absent.tga" "$work/x.zpk"
 contains "$work/err" "cannot open $work/absent.tga" "missing input message"
 
@@ -93,5 +93,4 @@ expect 0 "pack of a large logo" "$zpk" pack "$pictures/muzu1_frame1.tga" "$work/
 expect 1 "check of a large logo" "$zpk" check "$work/pics/logo.zpk"
 contains "$work/out" "cannot be unpacked: it unpacks to more than its output capacity" "room of the logo"
 
-[ "$failures" -eq 0 ] && echo "zpk command line: all passed"
-exit $((failures > 0))
+finish "zpk command line"

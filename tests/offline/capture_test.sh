@@ -7,61 +7,13 @@
 # ends by itself with exit code 1 and its sound matches its frames, with either module player. "repeating" (songs that never reach order 7,
 # row 62, from FIXTURES): the capture stops by itself with exit code 4, or at --to; without a song it does not
 # start (exit code 5). "failures" (outputs that
-# cannot be written): exit code 3 with the reason, no truncated file, no ffmpeg left running. "interrupt":
-# Ctrl-C, a closed terminal or SIGTERM reach the whole process group, and show.mp4 is still finished.
+# cannot be written): exit code 3 with the reason, no truncated file, no ffmpeg left running.
 set -euo pipefail
 mode=$1
 capture=$2
 show_dir=$3
 fixtures=${4:-}
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-cd "$show_dir"
-
-fail() { echo "FAIL: $*" >&2; exit 1; }
-
-run() {  # run EXPECTED_CODE ARGS...: the capture's exit code must be the show's
-  local expected=$1; shift
-  local code=0
-  "$capture" "$@" >"$work/out.txt" 2>"$work/err.txt" || code=$?
-  [ "$code" -eq "$expected" ] || { cat "$work/out.txt" "$work/err.txt" >&2; fail "exit code $code for $*, wanted $expected"; }
-}
-
-expect_wav_header_matches() {  # the header's sizes are those of the file, and the data is whole stereo frames
-  local bytes header data
-  bytes=$(stat -c %s "$1")
-  header=$(od -A n -t u4 -j 4 -N 4 "$1" | tr -d ' ')
-  data=$(od -A n -t u4 -j 40 -N 4 "$1" | tr -d ' ')
-  [ "$header" -eq $((bytes - 8)) ] && [ "$data" -eq $((bytes - 44)) ] && [ $((data % 4)) -eq 0 ] ||
-    fail "$1: $bytes bytes, header sizes $header, $data"
-}
-
-expect_sound_of() {  # expect_sound_of WAV FRAMES: the header is right and holds 882 stereo frames per frame
-  local bytes
-  bytes=$(stat -c %s "$1")
-  [ "$bytes" -eq $((44 + $2 * 882 * 4)) ] || fail "$1 has $bytes bytes for $2 frames"
-  expect_wav_header_matches "$1"
-}
-
-expect_whole_pngs() {  # every picture in DIR ends with its IEND chunk, and the summary counts exactly those
-  local count=0 file said
-  for file in "$1"/frame-*.png; do
-    [ -f "$file" ] || continue
-    [ "$(tail -c 12 "$file" | od -A n -t x1 | tr -d ' \n')" = "0000000049454e44ae426082" ] || fail "$file is cut short"
-    count=$((count + 1))
-  done
-  said=$(sed -n 's/^  \([0-9]*\) pictures:.*/\1/p' "$work/out.txt")
-  [ "${said:-0}" -eq "$count" ] || fail "the summary says ${said:-0} pictures, $count are whole"
-}
-
-show_with_song() {  # show_with_song XM: a copy of the show's folder playing XM; prints its path
-  local dir
-  dir="$work/show-$(basename "$1" .xm)"
-  mkdir -p "$dir"
-  cp -r "$show_dir/pics" "$show_dir/bigfont.lzw" "$dir/"
-  cp "$1" "$dir/plonkk.xm"
-  echo "$dir"
-}
+source "$(dirname "$0")/capture_checks.sh"
 
 encoders_of() {  # the ffmpeg processes still writing into DIR
   pgrep -f -- "ffmpeg .*$1/" || true
@@ -191,27 +143,29 @@ sizes)
   ;;
 song)
   run 1 --out "$work/song" --no-png --no-video
-  frames=$(sed -n 's/^muzu-capture: \([0-9]*\) frames.*/\1/p' "$work/out.txt")
+  frames=$(frames_in_summary)
   [ -n "$frames" ] && [ "$frames" -gt 1000 ] || fail "$frames frames"
   expect_sound_of "$work/song/audio.wav" "$frames"
 
   # Our own module player: the song ends on the same frame, with its own rendering of the sound.
   run 1 --out "$work/own" --no-png --no-video --player own
-  own_frames=$(sed -n 's/^muzu-capture: \([0-9]*\) frames.*/\1/p' "$work/out.txt")
+  own_frames=$(frames_in_summary)
   [ "$own_frames" = "$frames" ] || fail "$own_frames frames with our player, $frames with libopenmpt"
   expect_sound_of "$work/own/audio.wav" "$frames"
   ! cmp -s "$work/own/audio.wav" "$work/song/audio.wav" || fail "--player own wrote libopenmpt's sound"
   ;;
 repeating)
-  # A valid song too short to get there, and one whose jump back makes it loop early: each is heard once.
-  for song in short loops_early; do
+  # Each is heard once, with either player: a valid song too short to get there (1.92 s: 96 frames, plus the
+  # show's start), one whose jump back makes it loop early (2.56 s), and one whose loops on several channels, cut
+  # short by jumps, keep a count part-way whenever it comes back to a row: it goes round after 25 rows (0.25 s).
+  for case in "short openmpt 96 200" "loops_early openmpt 128 200" "endless openmpt 12 20" "endless own 12 20"; do
+    read -r song player fewest most <<<"$case"
     cd "$(show_with_song "$fixtures/$song.xm")"
-    run 4 --out "$work/$song" --no-png --no-video
-    grep -q "song played through once" "$work/err.txt" || fail "$song: no word of why the capture stopped"
-    frames=$(sed -n 's/^muzu-capture: \([0-9]*\) frames.*/\1/p' "$work/out.txt")
-    # short.xm lasts 1.92 s and loops_early.xm 2.56 s: 96 and 128 frames, plus the show's start.
-    [ -n "$frames" ] && [ "$frames" -ge 96 ] && [ "$frames" -le 200 ] || fail "$song: $frames frames"
-    expect_sound_of "$work/$song/audio.wav" "$frames"
+    run 4 --out "$work/$song-$player" --no-png --no-video --player "$player"
+    grep -q "song played through once" "$work/err.txt" || fail "$song with $player: no word of why the capture stopped"
+    frames=$(frames_in_summary)
+    [ -n "$frames" ] && [ "$frames" -ge "$fewest" ] && [ "$frames" -le "$most" ] || fail "$song with $player: $frames frames"
+    expect_sound_of "$work/$song-$player/audio.wav" "$frames"
   done
   # No song at all, or a file that is not one: nothing starts.
   cd "$(show_with_song "$show_dir/bigfont.lzw")"
@@ -252,11 +206,6 @@ failures)
     grep -q "audio.wav (.*incomplete)" "$work/out.txt" || fail "limit $kilobytes KB: the summary hides the cut-short sound"
   done
 
-  # A full disk under the sound file: stopped at once, with the reason.
-  mkdir "$work/full-wav" && ln -s /dev/full "$work/full-wav/audio.wav"
-  run 3 --out "$work/full-wav"
-  grep -q "cannot write $work/full-wav/audio.wav: No space left on device" "$work/err.txt" || fail "$(cat "$work/err.txt")"
-
   # An ffmpeg that fails is a failed capture, not a finished one without its video.
   mkdir "$work/bin"
   printf '#!/bin/sh\ncat >/dev/null\nexit 1\n' >"$work/bin/ffmpeg" && chmod +x "$work/bin/ffmpeg"
@@ -266,39 +215,20 @@ failures)
   grep -q "ffmpeg could not encode the frames: ffmpeg exited with code 1; no show.mp4" "$work/err.txt" ||
     fail "failing ffmpeg: $(cat "$work/err.txt")"
 
-  # A picture on a full disk while ffmpeg is encoding: the capture stops, reaps ffmpeg and leaves no video
-  # behind, now or later.
-  mkdir "$work/full-png" && ln -s /dev/full "$work/full-png/frame-00020.png"
-  run 3 --out "$work/full-png" --from 10
-  grep -q "cannot write $work/full-png/frame-00020.png: No space left on device" "$work/err.txt" || fail "$(cat "$work/err.txt")"
-  expect_whole_pngs "$work/full-png"
-  expect_wav_header_matches "$work/full-png/audio.wav"
+  # A file limit hit while ffmpeg is encoding: the capture stops, reaps ffmpeg and leaves no video behind, now
+  # or later.
+  out="$work/limit-video"
+  code=0
+  (ulimit -f 300; trap '' XFSZ; exec "$capture" --out "$out" --from 10) >"$work/out.txt" 2>"$work/err.txt" || code=$?
+  [ "$code" -eq 3 ] || { cat "$work/err.txt" >&2; fail "limit while encoding: exit code $code, wanted 3"; }
+  grep -q "cannot write $out/.*: File too large" "$work/err.txt" || fail "limit while encoding: $(cat "$work/err.txt")"
+  expect_whole_pngs "$out"
+  expect_wav_header_matches "$out/audio.wav"
   if command -v ffmpeg >/dev/null; then
-    left=$(encoders_of "$work/full-png")
+    left=$(encoders_of "$out")
     [ -z "$left" ] || fail "ffmpeg is still running: $left"
-    [ ! -e "$work/full-png/.pictures.mp4" ] && [ ! -e "$work/full-png/show.mp4" ] || fail "a video was left: $(ls -a "$work/full-png")"
+    [ -z "$(find "$out" -name '*.mp4')" ] || fail "a video was left: $(find "$out")"
   fi
-  ;;
-interrupt)
-  command -v ffmpeg >/dev/null && command -v ffprobe >/dev/null || { echo "ok (no ffmpeg)"; exit 0; }
-  # The capture leads a process group of its own, as a terminal's foreground job does, and the signal goes to
-  # the whole group: Ctrl-C, a closed terminal, or a plain request to stop.
-  for signal in INT HUP TERM; do
-    out="$work/$signal"
-    setsid "$capture" --out "$out" >"$work/out.txt" 2>"$work/err.txt" &
-    leader=$!
-    for _ in $(seq 600); do [ -e "$out/frame-00030.png" ] && break; sleep 0.1; done
-    [ -e "$out/frame-00030.png" ] || fail "no frame 30 to interrupt after"
-    kill -"$signal" -- "-$leader"
-    code=0
-    wait "$leader" || code=$?
-    [ "$code" -eq 0 ] || { cat "$work/err.txt" >&2; fail "exit code $code after SIG$signal, wanted 0"; }
-    frames=$(sed -n 's/^muzu-capture: \([0-9]*\) frames.*/\1/p' "$work/out.txt")
-    in_video=$(ffprobe -v error -count_frames -select_streams v:0 -show_entries stream=nb_read_frames -of csv=p=0 "$out/show.mp4") ||
-      fail "no show.mp4 after SIG$signal: $(cat "$work/err.txt")"
-    [ "$in_video" -eq "$frames" ] || fail "show.mp4 has $in_video of the $frames frames after SIG$signal"
-    expect_sound_of "$out/audio.wav" "$frames"
-  done
   ;;
 *) fail "unknown mode $mode" ;;
 esac

@@ -28,22 +28,23 @@ CaptureSession::CaptureSession(const CaptureOptions& chosen)
         return;
     }
     cannotStart = OutputFailedCode;
-    std::error_code error;
-    std::filesystem::create_directories(options.outDir, error);
-    if (error) {
-        std::fprintf(stderr, "muzu-capture: cannot make the folder %s: %s\n", options.outDir.c_str(),
-                     error.message().c_str());
+    std::string error;
+    if (!folder.Claim(options.outDir, &error)) {
+        std::fprintf(stderr, "muzu-capture: %s; nothing was written\n", error.c_str());
         return;
     }
-    wav = std::make_unique<WavWriter>(options.outDir + "/audio.wav", offline::SampleRate);
+    wav = std::make_unique<WavWriter>(folder.Staging() + "/audio.wav", offline::SampleRate);
     if (!wav->Ok()) {
         std::fprintf(stderr, "muzu-capture: %s\n", wav->Error().c_str());
+        wav.reset();
+        folder.Discard();
+        folder.Release();
         return;
     }
     if (options.writePng) pictures = std::make_unique<PictureWriters>(std::max(1u, std::thread::hardware_concurrency()));
     if (options.writeVideo) {
         if (FfmpegAvailable())
-            video = std::make_unique<VideoEncoder>(options.outDir);
+            video = std::make_unique<VideoEncoder>(folder.Staging());
         else
             std::fprintf(stderr, "muzu-capture: ffmpeg is not installed, so there will be no show.mp4\n");
     }
@@ -60,10 +61,10 @@ offline::Settings CaptureSession::BackendSettings() {
     return settings;
 }
 
-std::string CaptureSession::FramePath(std::uint64_t index) const {
+std::string CaptureSession::FramePath(const std::string& folder, std::uint64_t index) {
     char name[32];
     std::snprintf(name, sizeof name, "frame-%05llu.png", static_cast<unsigned long long>(index));
-    return options.outDir + "/" + name;
+    return folder + "/" + name;
 }
 
 void CaptureSession::Fail(const std::string& message) {
@@ -84,7 +85,7 @@ void CaptureSession::TakeFrame(const offline::Frame& frame) {
         if (!error.empty()) {
             Fail(error);
         } else {
-            pictures->Write(FramePath(frame.index), frame);
+            pictures->Write(FramePath(folder.Staging(), frame.index), frame);
         }
     }
     if (!failed && video && InRange(options, frame.index) && !video->Add(frame)) Fail(video->Error() + "; no show.mp4");
@@ -92,17 +93,27 @@ void CaptureSession::TakeFrame(const offline::Frame& frame) {
     StopIfSongRepeated(frame.index);
 }
 
-// A song that never reaches the show's end would otherwise be captured forever; --to asks for frames up to
-// its end whatever the song does.
+// A song that never reaches the show's end would otherwise be captured forever: the player says when its course
+// goes round again, and a course too long to tell ends at the song's limit. --to asks for frames up to its end
+// whatever the song does.
 void CaptureSession::StopIfSongRepeated(std::uint64_t frameIndex) {
-    if (songRepeated || !offline::SongRepeated()) return;
+    if (songRepeated) return;
+    const double showSeconds = static_cast<double>(frameIndex + 1) * offline::FramePeriodMs / 1000.0;
+    const bool overlong = showSeconds >= song.longestSeconds;
+    if (!overlong && !offline::SongRepeated()) return;
     if (options.toFrame && frameIndex < *options.toFrame) return;
     songRepeated = true;
     progress.Clear();
-    std::fprintf(stderr,
-                 "muzu-capture: the song played through once and started again without reaching order %d, row %d "
-                 "(the show's end); stopping after frame %llu\n",
-                 SongEnd.order, SongEnd.row, static_cast<unsigned long long>(frameIndex));
+    if (overlong)
+        std::fprintf(stderr,
+                     "muzu-capture: the song has not reached order %d, row %d (the show's end) in %.0f s of show, ten "
+                     "times its length or half an hour; stopping after frame %llu\n",
+                     SongEnd.order, SongEnd.row, showSeconds, static_cast<unsigned long long>(frameIndex));
+    else
+        std::fprintf(stderr,
+                     "muzu-capture: the song played through once and started again without reaching order %d, row %d "
+                     "(the show's end); stopping after frame %llu\n",
+                     SongEnd.order, SongEnd.row, static_cast<unsigned long long>(frameIndex));
     offline::RequestClose();
 }
 
@@ -117,19 +128,23 @@ bool CaptureSession::Finish() {
     progress.Update(framesPresented, true);
     progress.Clear();
     const std::string wavPath = options.outDir + "/audio.wav";
+    const std::string videoPath = options.outDir + "/show.mp4";
     if (pictures) {
         const std::string error = pictures->Finish();
         if (!error.empty()) Fail(error);
     }
     if (wav && !wav->Finish()) Fail(wav->Error());
     bool haveVideo = false;
-    if (video && !failed) {
-        haveVideo = video->Finish(wavPath);
+    if (video && !failed && video->FramesAdded() == 0) {
+        video->Abandon();  // no frame in the range (the window closed before it): no show.mp4, and nothing failed
+    } else if (video && !failed) {
+        haveVideo = video->Finish(folder.Staging() + "/audio.wav");
         if (!haveVideo) Fail(video->Error() + "; no show.mp4");
     } else if (video) {
         video->Abandon();
     }
 
+    const bool placed = PlaceOutputs();
     const double wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     const double showSeconds = static_cast<double>(framesPresented) * offline::FramePeriodMs / 1000.0;
     std::printf("muzu-capture: %llu frames (%.2f s of show) in %.2f s, %.1fx real time", 
@@ -138,21 +153,38 @@ bool CaptureSession::Finish() {
     if (firstFrameMs) std::printf(", first frame after %.0f ms", *firstFrameMs);
     std::printf("\n");
     const PictureWriters::Written written = pictures ? pictures->Done() : PictureWriters::Written();
-    if (written.count)
+    if (written.count && placed)
         std::printf("  %llu pictures: %s ... %s\n", static_cast<unsigned long long>(written.count),
-                    FramePath(*written.first).c_str(), FramePath(*written.last).c_str());
+                    FramePath(options.outDir, *written.first).c_str(), FramePath(options.outDir, *written.last).c_str());
     if (framesPresented <= options.fromFrame && (options.writePng || video))
         std::printf("  no pictures: the show presented %llu frames, none of them from frame %llu on\n",
                     static_cast<unsigned long long>(framesPresented),
                     static_cast<unsigned long long>(options.fromFrame));
-    if (wav)
+    if (wav && placed)
         std::printf("  sound: %s (%llu stereo frames at %d Hz%s)\n", wavPath.c_str(),
                     static_cast<unsigned long long>(wav->Frames()), offline::SampleRate,
                     wav->Error().empty() ? "" : ", incomplete");
-    if (haveVideo) std::printf("  video: %s\n", video->Path().c_str());
+    if (haveVideo && placed) std::printf("  video: %s\n", videoPath.c_str());
+    if (!placed)
+        std::printf("  nothing kept: %s holds the earlier capture as it was\n", options.outDir.c_str());
     std::fflush(stdout);
     finished = !failed;
     return *finished;
+}
+
+// This run's files take their places together. A failed run into a folder holding an earlier capture keeps
+// nothing, so that the folder never holds a mixture of two runs; into one without, it keeps what it wrote whole.
+// False when this run's files were not placed.
+bool CaptureSession::PlaceOutputs() {
+    const bool placed = !(failed && folder.HeldEarlierCapture());
+    if (placed) {
+        std::string error;
+        if (!folder.Commit(&error)) Fail(error);
+    } else {
+        folder.Discard();
+    }
+    folder.Release();
+    return placed;
 }
 
 int CaptureSession::ExitCode(int showCode) {

@@ -9,6 +9,7 @@
 
 #include "platform/offline/offline.h"
 #include "tools/capture/options.h"
+#include "tools/capture/output_folder.h"
 #include "tools/capture/picture_writers.h"
 #include "tools/capture/progress.h"
 #include "tools/capture/song_length.h"
@@ -35,10 +36,13 @@ private:
     void TakeSound(const std::int16_t* interleaved, std::size_t frames);
     void Fail(const std::string& message);  // prints the reason and ends the show
     void StopIfSongRepeated(std::uint64_t frameIndex);
-    std::string FramePath(std::uint64_t index) const;
+    // Where frame index's picture is in folder: the staging folder while the run goes on, the output folder after.
+    static std::string FramePath(const std::string& folder, std::uint64_t index);
+    bool PlaceOutputs();
 
     CaptureOptions options;
     std::chrono::steady_clock::time_point started;
+    OutputFolder folder;
     std::optional<double> firstFrameMs;
     std::unique_ptr<WavWriter> wav;
     std::unique_ptr<PictureWriters> pictures;

@@ -23,17 +23,24 @@ void FinishAtExit() {
 // far are finished properly and ffmpeg, in a process group of its own, is not left behind.
 void CloseOnSignal(int) { offline::RequestClose(); }
 
+// A signal the capture was started ignoring stays ignored: nohup's SIGHUP, or SIGINT for a job that a
+// non-interactive shell starts with &.
+void CloseOnSignalUnlessIgnored(int signal) {
+    struct sigaction current {};
+    if (sigaction(signal, nullptr, &current) == 0 && current.sa_handler == SIG_IGN) return;
+    std::signal(signal, CloseOnSignal);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     const ParsedOptions parsed = ParseCaptureOptions(argc, argv);
     if (parsed.exitNow) return *parsed.exitNow;
+    // Before anything is written, so that a signal at any moment finishes what there is.
+    for (int signal : {SIGINT, SIGTERM, SIGHUP}) CloseOnSignalUnlessIgnored(signal);
     Session = new CaptureSession(parsed.options);
     if (Session->CannotStart()) return *Session->CannotStart();
     std::atexit(FinishAtExit);
-    std::signal(SIGINT, CloseOnSignal);
-    std::signal(SIGTERM, CloseOnSignal);
-    std::signal(SIGHUP, CloseOnSignal);
     // The sound backends pick their module player from the environment.
     if (parsed.options.ownPlayer) setenv("MUZU_PLAYER", "own", 1);
     else unsetenv("MUZU_PLAYER");

@@ -35,13 +35,16 @@ const char* const Usage =
     "sound).\n"
     "\n"
     "Exit codes:\n"
-    "  0  the window was closed: Esc, Ctrl-C, SIGTERM or a closed terminal (the files are finished)\n"
+    "  0  the window was closed: Esc, Ctrl-C, SIGTERM or a closed terminal (the files are finished;\n"
+    "     a signal ignored at the start, as under nohup, stays ignored)\n"
     "  1  the song reached the show's end (order 7, row 62)\n"
     "  2  the command line was wrong\n"
-    "  3  an output file could not be written (the reason is printed; an unfinished picture or video\n"
-    "     is removed, a cut-short audio.wav keeps a header that matches its sound)\n"
-    "  4  the song played through once and started again without reaching the show's end, so the\n"
-    "     capture stopped (with --to: not before that frame)\n"
+    "  3  an output file could not be written (the reason is printed), or another capture is writing\n"
+    "     into DIR; an earlier capture in DIR is left as it was. In a DIR without one, an unfinished\n"
+    "     picture or video is removed, a cut-short audio.wav keeps a header that matches its sound\n"
+    "  4  the song played through once and started again without reaching the show's end, or ran ten\n"
+    "     times its length (at most 30 minutes of show) without reaching it, so the capture stopped\n"
+    "     (with --to: not before that frame)\n"
     "  5  the show's song (plonkk.xm) is missing or is not a module; nothing was written\n";
 
 bool ParseCount(const char* text, std::uint64_t max, std::uint64_t* value) {

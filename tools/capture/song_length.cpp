@@ -1,6 +1,7 @@
-// Asks libopenmpt where a position lies in time, for the capture's progress estimate.
+// Asks libopenmpt where a position lies in time, for the capture's progress estimate, and how long the song lasts.
 #include "tools/capture/song_length.h"
 
+#include <algorithm>
 #include <sstream>
 
 #include <libopenmpt/libopenmpt.hpp>
@@ -19,6 +20,8 @@ SongTiming TimeSong(const std::string& modulePath, int order, int row) {
     try {
         std::ostringstream log;
         openmpt::module module(file.bytes, log);
+        const double passSeconds = module.get_duration_seconds();
+        if (passSeconds > 0) timing.longestSeconds = std::min(10 * passSeconds, SongTiming::MostShowSeconds);
         if (order >= module.get_num_orders()) return timing;
         const double seconds = module.set_position_order_row(order, row);
         if (module.get_current_order() == order && module.get_current_row() == row) timing.secondsUntil = seconds;

@@ -27,6 +27,7 @@ public:
     // Stops and reaps ffmpeg at once and removes its unfinished file: for every way out but Finish.
     void Abandon();
     std::string Path() const { return outDir + "/show.mp4"; }
+    std::uint64_t FramesAdded() const { return framesAdded; }
     const std::string& Error() const { return error; }  // why there is no show.mp4; empty while all went well
 
 private:

@@ -1,5 +1,5 @@
-// Writes the small test modules other tests play: fast.xm (10 ms rows), song_end.xm (60 ms rows) and two
-// songs that never reach order 7, row 62: short.xm and loops_early.xm.
+// Writes the small test modules other tests play: fast.xm (10 ms rows), song_end.xm (60 ms rows) and three
+// songs that never reach order 7, row 62: short.xm, loops_early.xm and endless.xm.
 #include <cstdint>
 #include <cstdio>
 #include <exception>
@@ -82,6 +82,25 @@ xm::Module LoopsEarly() {
     return m;
 }
 
+// Pattern loops on several channels with order jumps: a loop cut short by a jump at its first row leaves its
+// count part-way for good, then an order jumps to itself with two more loops cut short, whose counts come round
+// together every sixth time. The song never reaches order 7, row 62; no row it comes back to is free of a loop.
+xm::Module Endless() {
+    xm::Module m = TickModule("muzu endless", 1, 250);
+    m.channels = 4;
+    xm::Pattern first = xm::MakePattern(4, m.channels);
+    first.At(0, 0, m.channels) = {xm::Note(4, 0), 1, xm::SetVolume(64), 0x0B, 0x01};
+    first.At(0, 1, m.channels) = {xm::NoNote, 0, 0, 0x0E, 0x61};
+    xm::Pattern second = xm::MakePattern(4, m.channels);
+    second.At(0, 0, m.channels) = {xm::Note(5, 0), 1, xm::SetVolume(32), 0, 0};
+    second.At(3, 0, m.channels) = {xm::NoNote, 0, 0, 0x0B, 0x01};
+    second.At(3, 2, m.channels) = {xm::NoNote, 0, 0, 0x0E, 0x61};
+    second.At(3, 3, m.channels) = {xm::NoNote, 0, 0, 0x0E, 0x62};
+    m.patterns = {first, second};
+    m.orders = {0, 1, 0, 0, 0, 0, 0, 0, 0};
+    return m;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -94,6 +113,7 @@ int main(int argc, char** argv) {
         xm::WriteFile(SongEnd(), std::string(argv[1]) + "/song_end.xm");
         xm::WriteFile(Short(), std::string(argv[1]) + "/short.xm");
         xm::WriteFile(LoopsEarly(), std::string(argv[1]) + "/loops_early.xm");
+        xm::WriteFile(Endless(), std::string(argv[1]) + "/endless.xm");
     } catch (const std::exception& e) {
         std::fprintf(stderr, "fixture modules: %s\n", e.what());
         return 1;

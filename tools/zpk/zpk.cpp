@@ -2,7 +2,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
-#include <fstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -12,16 +11,21 @@
 #include "assets/tga.h"
 #include "platform/whole_file.h"
 #include "tools/zpk/lzw_pack.h"
+#include "tools/zpk/replace_file.h"
+#include "tools/zpk/row_order.h"
 
 namespace {
 
 const char* Usage =
-    "usage: zpk pack IN.tga OUT        pack a picture into the show's format\n"
+    "usage: zpk pack IN.tga OUT        pack a picture into the show's format (one stored top row first is\n"
+    "                                  packed bottom row first, as the show reads it)\n"
     "       zpk unpack IN OUT.tga      unpack a packed file\n"
     "       zpk check IN [CAPACITY]    unpack IN as the show does and say what it holds; fail unless it\n"
     "                                  fits CAPACITY bytes (by default the show's room for a file of\n"
     "                                  IN's name) and the show can use the picture\n"
     "       zpk --help\n"
+    "Options may come anywhere; -- ends them, so that a name after it may start with '-'. OUT is replaced only\n"
+    "once it is written whole.\n"
     "The show reads packed files of at most 1048575 bytes and needs an uncompressed true-colour TGA\n"
     "picture of 24 or 32 bits with at least as many pixels as it uploads for a file of that name.\n";
 
@@ -45,21 +49,24 @@ bool ReadFile(const std::string& path, std::vector<std::uint8_t>& bytes) {
 }
 
 // What the show asks of the picture in bytes when it loads it as path: the upload size of the show's file of
-// that name, or at least one pixel for any other name.
+// that name, or at least one pixel for any other name; and rows stored bottom first, the only order it reads.
 const char* CheckPictureFor(const std::string& path, const DataBuffer* unpacked, TGAHeader* header) {
     const AssetFile* file = FindAssetFile(path);
-    return CheckPicture(unpacked, file ? file->width : 1, file ? file->height : 1, header);
+    if (const char* fault = CheckPicture(unpacked, file ? file->width : 1, file ? file->height : 1, header)) return fault;
+    if (StoredTopRowFirst(unpacked->data)) return "it is stored top row first, so the show would draw it upside down";
+    return nullptr;
 }
 
 bool WriteFile(const std::string& path, const std::uint8_t* bytes, std::size_t length) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes), static_cast<std::streamsize>(length));
-    out.close();
-    if (!out) {
-        std::fprintf(stderr, "zpk: cannot write %s\n", path.c_str());
-        return false;
-    }
-    return true;
+    std::string reason;
+    if (ReplaceFile(path, bytes, length, &reason)) return true;
+    std::fprintf(stderr, "zpk: cannot write %s: %s\n", path.c_str(), reason.c_str());
+    return false;
+}
+
+DataBuffer ViewOf(std::vector<std::uint8_t>& bytes) {
+    const auto length = static_cast<std::int32_t>(bytes.size());
+    return DataBuffer{length, length, bytes.data()};
 }
 
 // The show stores the file and one closing byte below its input capacity.
@@ -86,9 +93,14 @@ int Pack(const std::string& inPath, const std::string& outPath) {
         std::fprintf(stderr, "zpk: %s is empty; there is nothing to pack\n", inPath.c_str());
         return 1;
     }
-    DataBuffer view{static_cast<std::int32_t>(picture.size()), static_cast<std::int32_t>(picture.size()),
-                    picture.data()};
+    DataBuffer view = ViewOf(picture);
     TGAHeader header;
+    // The same picture in the order the show reads: its rows turned over, the header saying so.
+    if (!InspectTGA(&view, &header) && StoredTopRowFirst(picture.data())) {
+        StoreBottomRowFirst(picture, header);
+        std::fprintf(stderr, "zpk: %s is stored top row first; packed bottom row first, as the show reads it\n",
+                     inPath.c_str());
+    }
     if (const char* fault = CheckPictureFor(outPath, &view, &header))
         std::fprintf(stderr, "zpk: warning: the show cannot use %s: %s\n", inPath.c_str(), fault);
     const std::vector<std::uint8_t> packed = PackLZW(picture);
@@ -152,14 +164,32 @@ int Check(const std::string& inPath, const char* capacityText) {
 }  // namespace
 
 int Run(int argc, char** argv) {
-    const std::string command = argc > 1 ? argv[1] : "";
-    if (command == "--help" || command == "-h" || command == "help") {
+    // Options are taken wherever they stand until --; a lone "-" is a name.
+    std::vector<std::string> operands;
+    bool help = false, optionsEnded = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string argument = argv[i];
+        if (optionsEnded || argument.size() < 2 || argument[0] != '-') {
+            operands.push_back(argument);
+        } else if (argument == "--") {
+            optionsEnded = true;
+        } else if (argument == "--help" || argument == "-h") {
+            help = true;
+        } else {
+            std::fprintf(stderr, "zpk: unknown option %s (a name starting with '-' goes after --)\n", argument.c_str());
+            std::fputs(Usage, stderr);
+            return 2;
+        }
+    }
+    const std::string command = operands.empty() ? "" : operands[0];
+    if (help || command == "help") {
         std::fputs(Usage, stdout);
         return 0;
     }
-    if (command == "pack" && argc == 4) return Pack(argv[2], argv[3]);
-    if (command == "unpack" && argc == 4) return UnpackFile(argv[2], argv[3]);
-    if (command == "check" && (argc == 3 || argc == 4)) return Check(argv[2], argc == 4 ? argv[3] : nullptr);
+    const std::size_t count = operands.size();
+    if (command == "pack" && count == 3) return Pack(operands[1], operands[2]);
+    if (command == "unpack" && count == 3) return UnpackFile(operands[1], operands[2]);
+    if (command == "check" && (count == 2 || count == 3)) return Check(operands[1], count == 3 ? operands[2].c_str() : nullptr);
     std::fputs(Usage, stderr);
     return 2;
 }
