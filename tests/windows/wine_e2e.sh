@@ -6,6 +6,8 @@
 #                    shows a picture and the song plays through the run's sound server; Esc ends it with 0
 #   close            No (Esc) in the box; the window closed through the window system, with WM_DELETE_WINDOW as
 #                    a close box or Alt+F4 sends it: 0
+#   destroyed        No in the box; another X client destroys the window (as xdotool windowclose does): the show
+#                    ends at once, as closed, with 0
 #   fullscreen       Yes (Return) in the box, on a screen of the show's own size; a still frame of the title
 #                    scene matches the Linux capture's nearest frame; Esc ends it with 0; the screen keeps its
 #                    size and no window of the show is left
@@ -125,7 +127,7 @@ wait_for 30 has_window "^_^" || fail "no message box asking \"fullscreen?\""
 box=$(top_window "^_^")
 wait_for 10 viewable "$box" || fail "the message box never appeared on the screen"
 focus "$box"
-declare -A answer_key=([windowed]=n [close]=Escape [fullscreen]=Return [fullscreen-kill]=Return
+declare -A answer_key=([windowed]=n [close]=Escape [destroyed]=n [fullscreen]=Return [fullscreen-kill]=Return
                        [song-end]=n [no-sound]=n [missing-picture]=n)
 xdotool key "${answer_key[$scenario]}"
 answered=$(date +%s%N)
@@ -170,7 +172,7 @@ shoot() {
 
 # After a few dozen frames: where the window lies, and what it shows.
 case "$scenario" in
-windowed | close | fullscreen-kill)
+windowed | close | destroyed | fullscreen-kill)
   sleep 1.6
   read -r width height left _ <<<"$(geometry "$window" | tr 'x+' '  ')"
   ;;
@@ -215,6 +217,10 @@ windowed | fullscreen)
 close)
   "$probe" close "$window"
   expect_exit 10 0 "closing the window"
+  ;;
+destroyed)
+  xdotool windowclose "$window"
+  expect_exit 10 0 "the window's destruction by another client"
   ;;
 fullscreen-kill)
   # The picture's 4:3 area at the screen's full height, centred, with black bars beside it.
