@@ -254,8 +254,12 @@ int WinMain(HINSTANCE instance, HINSTANCE previousInstance, LPSTR commandLine, i
 #endif
 
 // ---- Files ----------------------------------------------------------------------------------
-// The show names its data files with a backslash between folder and file; this gives the host's path.
+// The show names its data files with a backslash between folder and file, relative to its folder; this gives the
+// host's path to open. Its folder is the working folder when that holds the show's files, otherwise the program's
+// own data folder where the host has one (platform/data_folder.h).
 std::string HostPath(const char* showPath);
+// The full name of the folder the show's files are read from, for the messages about them.
+std::string HostDataFolder();
 
 // ---- The sound library ----------------------------------------------------------------------
 struct SndModuleRecord;

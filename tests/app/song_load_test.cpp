@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -23,7 +24,15 @@ namespace fs = std::filesystem;
 namespace {
 
 const fs::path ShowDir = MUZU_SHOW_DIR;
-const std::string FatalLine = "!\nThis is a fatal error. Program will now exit.";
+// How the message ends, as a pattern: the fatal line, then the folder the song was looked for in, the test's own.
+std::string MessageEnd() {
+    std::string folder;
+    for (char c : fs::current_path().string()) {
+        if (std::strchr(".[]{}()\\*+?^$|", c)) folder += '\\';
+        folder += c;
+    }
+    return "!\nThis is a fatal error. Program will now exit.\nLooked in " + folder;
+}
 
 // A four-channel module of the older 31-sample kind: one order, one pattern, one note of a short square wave.
 std::string FourChannelModule() {
@@ -126,7 +135,7 @@ TEST_F(SongLoadTest, ASongThatCannotBeLoadedOrPlaysNothingIsReportedByNameAndEnd
                     std::exit(offline::RunShow());
                 },
                 ::testing::ExitedWithCode(1),
-                "\\[MusicModule::Load error\\] Error: could not load plonkk\\.xm, " + c.reason + FatalLine + " -> OK\n");
+                "\\[MusicModule::Load error\\] Error: could not load plonkk\\.xm, " + c.reason + MessageEnd() + " -> OK\n");
         }
     }
 }
