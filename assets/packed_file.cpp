@@ -6,8 +6,9 @@
 #include "platform/platform.h"
 
 void FailLoad(const char* problem, const char* path, const std::string& advice) {
+    // The folder ends the message: a file looked for in another folder than the person thought is then plain.
     const std::string text = std::string("Error: ") + problem + " " + path + ", " + advice + "\n" +
-                             "This is a fatal error. Program will now exit.";
+                             "This is a fatal error. Program will now exit.\nLooked in " + HostDataFolder();
     MessageBoxA(nullptr, text.c_str(), "LoadLZWFile error", MB_OK);
     std::exit(1);
 }

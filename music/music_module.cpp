@@ -25,7 +25,7 @@ void CloseSound() { SndClose(); }
 void FailSongLoad(const char* fileName) {
     // Without its song the show never moves past the intro: say so, as for a picture that cannot be loaded.
     const std::string text = std::string("Error: could not load ") + fileName + ", " + SndGetLoadError() + "!\n" +
-                             "This is a fatal error. Program will now exit.";
+                             "This is a fatal error. Program will now exit.\nLooked in " + HostDataFolder();
     MessageBoxA(nullptr, text.c_str(), "MusicModule::Load error", MB_OK);
     std::exit(1);
 }

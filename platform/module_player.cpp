@@ -23,6 +23,7 @@ public:
     int Order() const override { return own->Order(); }
     int Row() const override { return own->Row(); }
     bool Repeated() const override { return own->CourseRepeated(); }
+    bool PlaysNothing() const override { return own->PlaysNothing(); }
 
 private:
     std::unique_ptr<player::XmPlayer> own;
@@ -49,6 +50,11 @@ std::unique_ptr<ModulePlayer> ModulePlayer::Load(const std::string& path, std::s
     }
     auto loaded = LoadSongEngine(file.bytes, engine, error);
     if (!loaded) return nullptr;
+    // A song of silence would hold the show at its start for ever: refused with either player.
+    if (loaded->PlaysNothing()) {
+        if (error) *error = "it plays nothing: none of its orders names a pattern the file holds";
+        return nullptr;
+    }
     return std::unique_ptr<ModulePlayer>(new ModulePlayer(std::move(loaded)));
 }
 

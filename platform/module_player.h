@@ -24,6 +24,8 @@ public:
     virtual int Order() const = 0;  // of the next frame to be rendered
     virtual int Row() const = 0;
     virtual bool Repeated() const = 0;
+    // No order of the song names a pattern the player holds: it would be silence from its start.
+    virtual bool PlaysNothing() const = 0;
 };
 
 // The song's bytes in the chosen player; nullptr, with why as a phrase about the file, when it does not read
@@ -35,8 +37,8 @@ std::unique_ptr<SongEngine> LoadOwnSongEngine(const std::vector<unsigned char>& 
 
 class ModulePlayer {
 public:
-    // nullptr when the file is missing, is not a regular file or is not a module in a format the player
-    // reads; what went wrong, as a phrase about the file, is in *error when given.
+    // nullptr when the file is missing, is not a regular file, is not a module in a format the player reads or
+    // plays nothing; what went wrong, as a phrase about the file, is in *error when given.
     static std::unique_ptr<ModulePlayer> Load(const std::string& path, std::string* error = nullptr,
                                               ModuleEngine engine = EngineFromEnvironment());
 

@@ -30,6 +30,12 @@ public:
     int Order() const override { return module->get_current_order(); }
     int Row() const override { return module->get_current_row(); }
     bool Repeated() const override { return renderedSeconds > songSeconds; }
+    bool PlaysNothing() const override {
+        // The library passes over an order naming a pattern it does not hold; such a pattern has no rows.
+        for (int order = 0; order < module->get_num_orders(); ++order)
+            if (module->get_pattern_num_rows(module->get_order_pattern(order)) > 0) return false;
+        return true;
+    }
 
 private:
     void RenderFully(int sampleRate, std::int16_t* interleaved, std::size_t frames) {

@@ -15,11 +15,14 @@
 #include <GL/glu.h>
 
 #include "platform/windows/virtual_fullscreen.h"
+#include "platform/windows/window_loss.h"
 
 // Fullscreen never changes the display mode: these two give the show a black backdrop over the monitor with
 // its window on the largest 4:3 area of it, so no way out can leave the desktop in another mode.
 #define ChangeDisplaySettingsA VirtualChangeDisplaySettings
 #define ShowWindow VirtualShowWindow
+// A window destroyed by another program ends the show as a window closed through the system does, as on Linux.
+#define SwapBuffers PresentNoticingLoss
 
 #else
 
@@ -251,8 +254,12 @@ int WinMain(HINSTANCE instance, HINSTANCE previousInstance, LPSTR commandLine, i
 #endif
 
 // ---- Files ----------------------------------------------------------------------------------
-// The show names its data files with a backslash between folder and file; this gives the host's path.
+// The show names its data files with a backslash between folder and file, relative to its folder; this gives the
+// host's path to open. Its folder is the working folder when that holds the show's files, otherwise the program's
+// own data folder where the host has one (platform/data_folder.h).
 std::string HostPath(const char* showPath);
+// The full name of the folder the show's files are read from, for the messages about them.
+std::string HostDataFolder();
 
 // ---- The sound library ----------------------------------------------------------------------
 struct SndModuleRecord;

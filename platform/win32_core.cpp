@@ -5,6 +5,8 @@
 #include <map>
 #include <memory>
 
+#include "platform/data_folder.h"
+
 namespace {
 
 HDC__ ScreenDC{nullptr, 0};
@@ -209,9 +211,12 @@ LONG ChangeDisplaySettingsA(DEVMODEA* mode, DWORD) {
     return DISP_CHANGE_SUCCESSFUL;
 }
 
+// No program data folder on Linux yet: the show's files are read from the working folder.
 std::string HostPath(const char* showPath) {
     std::string path = showPath ? showPath : "";
     for (char& c : path)
         if (c == '\\') c = '/';
-    return path;
+    return InDataFolder(path, "");
 }
+
+std::string HostDataFolder() { return DataFolderName(""); }

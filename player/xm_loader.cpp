@@ -214,22 +214,23 @@ std::unique_ptr<Module> LoadModule(const std::uint8_t* data, std::size_t size, s
     std::size_t at = 60 + static_cast<std::size_t>(headerSize);
     if (!file.Has(at, 0)) return fail("the file ends inside the module header");
     for (int p = 0; p < patternCount; ++p) {
+        // A pattern whose header the file ends inside stays empty, with 64 rows, as libopenmpt holds it.
         Pattern pattern;
-        if (!file.Has(at, 9)) {
-            // Patterns cut off entirely: what was read still plays, the rest are missing.
-            break;
-        }
-        const std::uint32_t patternHeader = file.U32(at);
-        if (patternHeader < 9) return fail("pattern " + std::to_string(p) + " has a broken header");
-        const int rows = file.U16(at + 5);
-        pattern.rows = rows == 0 ? 64 : std::min(rows, 256);
-        const std::size_t packedSize = file.U16(at + 7);
-        if (!file.Has(at, patternHeader)) break;
-        at += patternHeader;
         pattern.cells.resize(static_cast<std::size_t>(pattern.rows) * channels);
-        const std::size_t present = file.Has(at, packedSize) ? packedSize : file.Size() - at;
-        DecodeCells(file.At(at), present, pattern);
-        at += present;
+        const std::uint32_t patternHeader = file.U32(at);
+        if (file.Has(at, 9) && patternHeader < 9) return fail("pattern " + std::to_string(p) + " has a broken header");
+        if (file.Has(at, 9) && file.Has(at, patternHeader)) {
+            const int rows = file.U16(at + 5);
+            pattern.rows = rows == 0 ? 64 : std::min(rows, 256);
+            const std::size_t packedSize = file.U16(at + 7);
+            at += patternHeader;
+            pattern.cells.assign(static_cast<std::size_t>(pattern.rows) * channels, Cell{});
+            const std::size_t present = file.Has(at, packedSize) ? packedSize : file.Size() - at;
+            DecodeCells(file.At(at), present, pattern);
+            at += present;
+        } else {
+            at = file.Size();
+        }
         module->patterns.push_back(std::move(pattern));
     }
     for (int i = 0; i < instrumentCount; ++i) {

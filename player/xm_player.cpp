@@ -48,21 +48,26 @@ bool XmPlayer::LoopCounting() const {
     return std::any_of(channels.begin(), channels.end(), [](const ChannelState& channel) { return channel.loopCount > 0; });
 }
 
+bool XmPlayer::PlaysNothing() const {
+    return std::none_of(module->orders.begin(), module->orders.end(),
+                        [&](int pattern) { return pattern < static_cast<int>(module->patterns.size()); });
+}
+
 void XmPlayer::EnterOrder(int newOrder, int newRow) {
-    // An order past the end or naming a pattern that is not stored ends the song: it starts again at the
-    // restart position.
+    // An order naming a pattern that is not stored is passed over, as libopenmpt passes over it. Past the last
+    // order the song has ended and starts again at the restart position; a restart position naming no stored
+    // pattern is not passed over: the song stops there.
     const int orderCount = static_cast<int>(module->orders.size());
-    auto playable = [&](int at) {
-        return at >= 0 && at < orderCount && module->orders[at] < static_cast<int>(module->patterns.size());
-    };
-    if (!playable(newOrder)) {
+    auto stored = [&](int at) { return module->orders[at] < static_cast<int>(module->patterns.size()); };
+    while (newOrder < orderCount && !stored(newOrder)) ++newOrder;
+    if (newOrder >= orderCount) {
         if (!LoopCounting()) {
             ++repeats;
             for (auto& rows : visited) rows.clear();
         }
         newOrder = module->restart < orderCount ? module->restart : 0;
         newRow = 0;
-        if (!playable(newOrder)) {
+        if (!stored(newOrder)) {
             halted = true;
             return;
         }

@@ -55,6 +55,8 @@ public:
 
     int Channels() const;
     int OrderCount() const;
+    // No order names a pattern the file holds: the song is silence from its start.
+    bool PlaysNothing() const;
 
 private:
     explicit XmPlayer(std::unique_ptr<Module> module);

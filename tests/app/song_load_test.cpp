@@ -1,10 +1,12 @@
-// The song at start-up: one that cannot be loaded stops the show with a message naming it and exit code 1,
-// before any read could block; a module in another format the player reads is played.
+// The song at start-up: one that cannot be loaded, or that plays nothing, stops the show with a message naming it
+// and exit code 1, before any read could block; a module in another format the player reads is played, and so is
+// one whose first order names a pattern the file does not hold.
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -15,13 +17,22 @@
 #include "app/app.h"
 #include "music/song_clock.h"
 #include "platform/offline/offline.h"
+#include "tools/xm/xm_writer.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
 const fs::path ShowDir = MUZU_SHOW_DIR;
-const std::string FatalLine = "!\nThis is a fatal error. Program will now exit.";
+// How the message ends, as a pattern: the fatal line, then the folder the song was looked for in, the test's own.
+std::string MessageEnd() {
+    std::string folder;
+    for (char c : fs::current_path().string()) {
+        if (std::strchr(".[]{}()\\*+?^$|", c)) folder += '\\';
+        folder += c;
+    }
+    return "!\nThis is a fatal error. Program will now exit.\nLooked in " + folder;
+}
 
 // A four-channel module of the older 31-sample kind: one order, one pattern, one note of a short square wave.
 std::string FourChannelModule() {
@@ -43,6 +54,22 @@ std::string FourChannelModule() {
     file += pattern;
     for (int i = 0; i < 32; ++i) file += static_cast<char>(i < 16 ? 100 : -100);
     return file;
+}
+
+// Three orders of one four-row pattern with a note, then given these orders, which may name patterns not held.
+std::string ThreeOrderModule(const std::vector<std::uint8_t>& orders) {
+    xm::Module module;
+    module.orders = {0, 0, 0};
+    xm::Pattern pattern = xm::MakePattern(4, module.channels);
+    pattern.At(0, 0, module.channels) = {xm::Note(4, 0), 1, 0, 0, 0};
+    module.patterns.push_back(pattern);
+    xm::Instrument instrument;
+    xm::Sample sample;
+    sample.frames.assign(100, 2000);
+    instrument.samples.push_back(sample);
+    module.instruments.push_back(instrument);
+    const auto bytes = xm::SerializeWithOrders(module, orders);
+    return std::string(bytes.begin(), bytes.end());
 }
 
 void ReportReadingAtExit() { std::fprintf(stderr, "reading %d,%d\n", SongOrder, SongRow); }
@@ -78,7 +105,7 @@ protected:
 
 }  // namespace
 
-TEST_F(SongLoadTest, ASongThatCannotBeLoadedIsReportedByNameAndEndsTheShow) {
+TEST_F(SongLoadTest, ASongThatCannotBeLoadedOrPlaysNothingIsReportedByNameAndEndsTheShowWithEitherPlayer) {
     const struct {
         const char* what;
         void (*make)();
@@ -88,22 +115,46 @@ TEST_F(SongLoadTest, ASongThatCannotBeLoadedIsReportedByNameAndEndsTheShow) {
         {"a folder", [] { fs::create_directory("plonkk.xm"); }, "it is a folder, not a regular file"},
         {"a FIFO with no writer", [] { ASSERT_EQ(mkfifo("plonkk.xm", 0600), 0); }, "it is a FIFO, not a regular file"},
         {"not a module", [] { WriteSong("just some text, no music in it\n"); },
-         "it is not a module the player reads \\(.*\\)"},
-        {"empty", [] { WriteSong(""); }, "it is not a module the player reads \\(.*\\)"},
+         "it is not a module (the|our) player reads \\(.*\\)"},
+        {"empty", [] { WriteSong(""); }, "it is not a module (the|our) player reads \\(.*\\)"},
+        // Silence from its start would hold the show on its first picture for ever.
+        {"no order names a pattern the file holds", [] { WriteSong(ThreeOrderModule({1, 7, 254})); },
+         "it plays nothing: none of its orders names a pattern the file holds"},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        fs::remove_all("plonkk.xm");
-        c.make();
+    for (const char* player : {"openmpt", "own"}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(player) + ": " + c.what);
+            fs::remove_all("plonkk.xm");
+            c.make();
+            EXPECT_EXIT(
+                {
+                    setenv("MUZU_PLAYER", player, 1);
+                    offline::Settings settings;
+                    settings.closeAfterFrames = 50;  // a show that went on regardless would end here, with code 0
+                    offline::Configure(settings);
+                    std::exit(offline::RunShow());
+                },
+                ::testing::ExitedWithCode(1),
+                "\\[MusicModule::Load error\\] Error: could not load plonkk\\.xm, " + c.reason + MessageEnd() + " -> OK\n");
+        }
+    }
+}
+
+TEST_F(SongLoadTest, ASongWhoseFirstOrderNamesNoHeldPatternPlaysFromTheNextByEitherPlayer) {
+    // Both players pass over the first order and play the other two.
+    WriteSong(ThreeOrderModule({1, 0, 0}));
+    for (const char* player : {"openmpt", "own"}) {
+        SCOPED_TRACE(player);
         EXPECT_EXIT(
             {
+                setenv("MUZU_PLAYER", player, 1);
                 offline::Settings settings;
-                settings.closeAfterFrames = 50;  // a show that went on regardless would end here, with code 0
+                settings.escapeAfterFrames = 30;
                 offline::Configure(settings);
+                std::atexit(ReportReadingAtExit);
                 std::exit(offline::RunShow());
             },
-            ::testing::ExitedWithCode(1),
-            "\\[MusicModule::Load error\\] Error: could not load plonkk\\.xm, " + c.reason + FatalLine + " -> OK\n");
+            ::testing::ExitedWithCode(0), "\nreading [12],[0-3]\n$");
     }
 }
 

@@ -180,13 +180,18 @@ std::vector<std::uint8_t> RunLengthPicture(int width, int height) {
     return bytes;
 }
 
-const std::string FatalLine = "\nThis is a fatal error. Program will now exit.";
+// How every loader's message ends: the fatal line, then the folder the file was looked for in, the test's own.
+std::string MessageEnd() {
+    return "\nThis is a fatal error. Program will now exit.\nLooked in " + fs::current_path().string();
+}
 
 TEST_F(AssetSetTest, EachFaultStopsTheLoadAtItsRowWithTheLoadersMessage) {
     // The child starts afresh: a forked copy would inherit GL's worker threads' state without the threads.
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     const std::string logo = "pics/logo.zpk";
     const auto good = ReadWholeFile(logo);
+    // Taken now: each child makes the folder afresh, which leaves this process in one removed.
+    const std::string messageEnd = MessageEnd();
     struct Case {
         const char* what;
         enum { Bytes, Nothing, AFIFO } put;  // what takes the logo's place
@@ -221,7 +226,7 @@ TEST_F(AssetSetTest, EachFaultStopsTheLoadAtItsRowWithTheLoadersMessage) {
                 LoadAll();
             },
             testing::ExitedWithCode(1),
-            testing::AllOf(testing::HasSubstr("[LoadLZWFile error] " + c.message + FatalLine),
+            testing::AllOf(testing::HasSubstr("[LoadLZWFile error] " + c.message + messageEnd),
                            testing::HasSubstr("uploaded: font tunnel 0 1 2 3 4\n")));
     }
 }
@@ -238,7 +243,7 @@ TEST_F(AssetSetTest, TheShowStopsAtAMissingPictureBeforeAnythingIsDrawn) {
         testing::ExitedWithCode(1),
         testing::AllOf(
             testing::HasSubstr("[LoadLZWFile error] Error: could not open pics\\logo.zpk, the file is missing or may "
-                               "not be read!" + FatalLine + " -> OK\n"),
+                               "not be read!" + MessageEnd() + " -> OK\n"),
             testing::HasSubstr("uploaded: font tunnel 0 1 2 3 4\n")));
 }
 

@@ -57,7 +57,7 @@ struct FlowCase {
     std::vector<std::array<int, 5>> effects;
 };
 
-std::vector<std::uint8_t> FlowModule(const FlowCase& flow) {
+xm::Module FlowModule(const FlowCase& flow) {
     xm::Module module;
     module.orders = flow.orders;
     module.restart = flow.restart;
@@ -78,7 +78,7 @@ std::vector<std::uint8_t> FlowModule(const FlowCase& flow) {
     sample.loopLength = 64;
     instrument.samples.push_back(sample);
     module.instruments.push_back(instrument);
-    return xm::Serialize(module);
+    return module;
 }
 
 TEST(PlayerTiming, JumpsBreaksLoopsAndDelaysMatchLibopenmpt) {
@@ -103,7 +103,32 @@ TEST(PlayerTiming, JumpsBreaksLoopsAndDelaysMatchLibopenmpt) {
     };
     for (const FlowCase& flow : cases) {
         SCOPED_TRACE(flow.name);
-        ExpectSameRowStarts(FlowModule(flow));
+        ExpectSameRowStarts(xm::Serialize(FlowModule(flow)));
+    }
+}
+
+// Orders naming patterns the file does not hold are passed over, as libopenmpt passes over them; a pattern the
+// file ends before it holds is held empty, with 64 rows.
+TEST(PlayerTiming, OrdersNamingPatternsNotHeldArePassedOverAsLibopenmptDoes) {
+    struct Damage {
+        const char* name;
+        FlowCase flow;
+        std::vector<std::uint8_t> orders;  // written over the flow's own
+        bool cutAfterFirstPattern = false;
+    };
+    const Damage damages[] = {
+        {"in the middle", {"", {0, 1, 0}, 2, 0, {}}, {0, 5, 1}},
+        {"first, the restart position after it", {"", {0, 1, 0}, 2, 1, {}}, {5, 0, 1}},
+        {"last, and the markers 254 and 255", {"", {0, 1, 0, 1}, 2, 0, {}}, {0, 1, 254, 255}},
+        {"the target of a jump", {"", {0, 1, 0}, 2, 0, {{0, 8, 0, 0xB, 1}}}, {0, 9, 1}},
+        {"the file ends before the second pattern", {"", {0, 1, 0}, 2, 0, {}}, {0, 1, 0}, true},
+    };
+    for (const Damage& damage : damages) {
+        SCOPED_TRACE(damage.name);
+        std::vector<std::uint8_t> file = xm::SerializeWithOrders(FlowModule(damage.flow), damage.orders);
+        // The first pattern's header begins at 336; its packed size is its last two bytes.
+        if (damage.cutAfterFirstPattern) file.resize(336 + 9 + (file[343] | file[344] << 8));
+        ExpectSameRowStarts(file);
     }
 }
 

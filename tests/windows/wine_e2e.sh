@@ -6,6 +6,10 @@
 #                    shows a picture and the song plays through the run's sound server; Esc ends it with 0
 #   close            No (Esc) in the box; the window closed through the window system, with WM_DELETE_WINDOW as
 #                    a close box or Alt+F4 sends it: 0
+#   destroyed        No in the box; another X client destroys the window (as xdotool windowclose does): the show
+#                    ends at once, as closed, with 0
+#   other-folder     as windowed, started from another working folder, one without the show's files: the show
+#                    reads them from beside muzu.exe
 #   fullscreen       Yes (Return) in the box, on a screen of the show's own size; a still frame of the title
 #                    scene matches the Linux capture's nearest frame; Esc ends it with 0; the screen keeps its
 #                    size and no window of the show is left
@@ -105,10 +109,13 @@ if [ "$scenario" != no-sound ]; then
   wait_for 10 pactl info >/dev/null 2>&1 || fail "the sound server did not start: $(cat "$work/pulse.log")"
 fi
 
-# The show in its folder, in a session of its own; with song-end, Wine logs its glClear and SwapBuffers calls.
+# The show in its folder (other-folder: from the one above it), in a session of its own; with song-end, Wine
+# logs its glClear and SwapBuffers calls.
 debug=-all
 [ "$scenario" = song-end ] && debug=-all,+relay
-(cd "$work/show" && WINEDEBUG=$debug exec setsid wine muzu.exe >"$work/show.log" 2>&1) &
+start_in=$work/show program=muzu.exe
+[ "$scenario" = other-folder ] && start_in=$work program=show/muzu.exe
+(cd "$start_in" && WINEDEBUG=$debug exec setsid wine "$program" >"$work/show.log" 2>&1) &
 show_pid=$!
 
 mode_before=$(xdpyinfo | grep dimensions)
@@ -125,8 +132,8 @@ wait_for 30 has_window "^_^" || fail "no message box asking \"fullscreen?\""
 box=$(top_window "^_^")
 wait_for 10 viewable "$box" || fail "the message box never appeared on the screen"
 focus "$box"
-declare -A answer_key=([windowed]=n [close]=Escape [fullscreen]=Return [fullscreen-kill]=Return
-                       [song-end]=n [no-sound]=n [missing-picture]=n)
+declare -A answer_key=([windowed]=n [close]=Escape [destroyed]=n [other-folder]=n [fullscreen]=Return
+                       [fullscreen-kill]=Return [song-end]=n [no-sound]=n [missing-picture]=n)
 xdotool key "${answer_key[$scenario]}"
 answered=$(date +%s%N)
 
@@ -170,13 +177,13 @@ shoot() {
 
 # After a few dozen frames: where the window lies, and what it shows.
 case "$scenario" in
-windowed | close | fullscreen-kill)
+windowed | close | destroyed | other-folder | fullscreen-kill)
   sleep 1.6
   read -r width height left _ <<<"$(geometry "$window" | tr 'x+' '  ')"
   ;;
 esac
 case "$scenario" in
-windowed | close)
+windowed | close | other-folder)
   [ "$height" -lt "${screen#*x}" ] || fail "the No answer gave a window of the screen's height: $(geometry "$window")"
   shoot
   # The intro's white fills the window but for Wine's frame; a window that GL never drew into stays black.
@@ -207,7 +214,7 @@ fullscreen)
 esac
 
 case "$scenario" in
-windowed | fullscreen)
+windowed | other-folder | fullscreen)
   focus "$window"
   xdotool key Escape
   expect_exit 10 0 "Esc"
@@ -215,6 +222,10 @@ windowed | fullscreen)
 close)
   "$probe" close "$window"
   expect_exit 10 0 "closing the window"
+  ;;
+destroyed)
+  xdotool windowclose "$window"
+  expect_exit 10 0 "the window's destruction by another client"
   ;;
 fullscreen-kill)
   # The picture's 4:3 area at the screen's full height, centred, with black bars beside it.

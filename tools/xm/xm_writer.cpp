@@ -1,12 +1,14 @@
 // Serialises an xm::Module into XM 1.04 bytes, rejecting anything the players would read differently.
 #include "tools/xm/xm_writer.h"
 
+#include <algorithm>
 #include <fstream>
 #include <stdexcept>
 
 namespace xm {
 namespace {
 
+constexpr std::size_t OrderTableOffset = 80;
 constexpr std::uint32_t HeaderSize = 276;          // counted from offset 60: 20 bytes of fields + 256 orders
 constexpr std::uint32_t InstrumentHeaderSize = 263;  // with samples
 constexpr std::uint32_t EmptyInstrumentSize = 29;
@@ -213,6 +215,13 @@ std::vector<std::uint8_t> Serialize(const Module& module) {
     for (std::size_t p = 0; p < module.patterns.size(); ++p) WritePattern(out, module.patterns[p], module, p);
     for (std::size_t i = 0; i < module.instruments.size(); ++i) WriteInstrument(out, module.instruments[i], i);
     return out.data;
+}
+
+std::vector<std::uint8_t> SerializeWithOrders(const Module& module, const std::vector<std::uint8_t>& orders) {
+    Require(orders.size() == module.orders.size(), "the new order table must be as long as the module's");
+    std::vector<std::uint8_t> bytes = Serialize(module);
+    std::copy(orders.begin(), orders.end(), bytes.begin() + OrderTableOffset);
+    return bytes;
 }
 
 void WriteFile(const Module& module, const std::string& path) {

@@ -80,6 +80,10 @@ struct Module {
 // The file's bytes. Throws std::invalid_argument naming the first field that the format cannot hold.
 std::vector<std::uint8_t> Serialize(const Module& module);
 
+// Serialize(module) with its order table replaced by orders, as many as it had, which may name patterns the file
+// does not hold: the players read such a song differently, so only tests of damaged songs make one.
+std::vector<std::uint8_t> SerializeWithOrders(const Module& module, const std::vector<std::uint8_t>& orders);
+
 // Writes Serialize(module) to path; throws std::runtime_error when the file cannot be written.
 void WriteFile(const Module& module, const std::string& path);
 
