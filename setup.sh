@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs what muzu needs from Debian's or Ubuntu's packages: "./setup.sh run" to build and run, "./setup.sh test" for the
-# tests too, "./setup.sh windows" for the Windows build.
+# tests too, "./setup.sh windows" for the Windows build, "./setup.sh package" for the Debian package.
 set -euo pipefail
 
 # The show's build (the show, muzu-capture and the tools that make their data) and the show itself.
@@ -27,13 +27,23 @@ test_packages=(
 windows_packages=(
   g++-mingw-w64-x86-64-posix
 )
+# The validators of the menu entry and the metainfo, for the tests and the package.
+desktop_check_packages=(
+  desktop-file-utils appstream
+)
+# The Debian package (./package.sh), with the show's build as its build dependencies.
+package_packages=(
+  dpkg-dev debhelper                                          # dpkg-buildpackage and dh
+  lintian                                                     # the package's policy checks
+)
 
 packages=("${run_packages[@]}")
 case "${1:-run}" in
   run) ;;
-  test) packages+=("${test_packages[@]}" "${windows_packages[@]}") ;;
+  test) packages+=("${test_packages[@]}" "${windows_packages[@]}" "${desktop_check_packages[@]}") ;;
   windows) packages+=("${windows_packages[@]}") ;;
-  *) echo "usage: ./setup.sh [run|test|windows]" >&2; exit 2 ;;
+  package) packages+=("${package_packages[@]}" "${desktop_check_packages[@]}") ;;
+  *) echo "usage: ./setup.sh [run|test|windows|package]" >&2; exit 2 ;;
 esac
 
 missing=()

@@ -211,12 +211,20 @@ LONG ChangeDisplaySettingsA(DEVMODEA* mode, DWORD) {
     return DISP_CHANGE_SUCCESSFUL;
 }
 
-// No program data folder on Linux yet: the show's files are read from the working folder.
+namespace {
+
+// The installed program's data folder; "" until a program names one, and then only the working folder is read.
+std::string ProgramDataFolder;
+
+}  // namespace
+
+void SetProgramDataFolder(const std::string& folder) { ProgramDataFolder = folder; }
+
 std::string HostPath(const char* showPath) {
     std::string path = showPath ? showPath : "";
     for (char& c : path)
         if (c == '\\') c = '/';
-    return InDataFolder(path, "");
+    return InDataFolder(path, ProgramDataFolder);
 }
 
-std::string HostDataFolder() { return DataFolderName(""); }
+std::string HostDataFolder() { return DataFolderName(ProgramDataFolder); }

@@ -48,3 +48,8 @@ LRESULT SendToWindow(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 // Records a new client size and posts WM_SIZE for it; nothing when the size is the one recorded. Backends call
 // it on native resizes and when they choose the size the show draws at.
 void PostClientSize(HWND window, int width, int height);
+
+// The program's own data folder, where the show's files are read from when the working folder does not hold them
+// (platform/data_folder.h): the installed programs name the folder their installation put the files in, before
+// the show starts. Until then, and for every other program, only the working folder is read.
+void SetProgramDataFolder(const std::string& folder);

@@ -5,6 +5,7 @@
 #include <SDL.h>
 
 #include "platform/platform.h"
+#include "platform/win32_core.h"
 
 namespace {
 
@@ -29,6 +30,7 @@ std::string WhyNoDisplay(const char* x11, const char* wayland) {
 }  // namespace
 
 int main(int, char**) {
+    SetProgramDataFolder(MUZU_INSTALLED_DATA_DIR);
     const char* asked = Setting("SDL_VIDEODRIVER");
     const char* x11 = Setting("DISPLAY");
     const char* wayland = Setting("WAYLAND_DISPLAY");

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
-# The fresh-machine check: the README's two commands, as root, on a clean minimal Debian 12 made by debootstrap.
+# The fresh-machine check: the README's commands, as root, on a clean minimal Debian 12 made by debootstrap.
 # ./run.sh without a display must install, build the show's folder and exit 1 saying there is no display;
-# ./test.sh must then pass. The base system is kept in MUZU_FRESH_CACHE (default /var/cache/muzu-fresh) and
-# each check runs on an overlay of it, so every check starts from the same clean system.
+# ./test.sh must then pass, and ./package.sh must build a package lintian passes. That package is then installed
+# on a second clean system and used there (tests/package/installed_test.sh). The base system is kept in
+# MUZU_FRESH_CACHE (default /var/cache/muzu-fresh) and each system is an overlay of it, so every check starts
+# from the same clean system.
 # usage: tests/fresh/check.sh   (needs root; exit 0 passed, 1 failed, 77 skipped)
 set -euo pipefail
 
@@ -10,7 +12,7 @@ source_dir=$(cd "$(dirname "$0")/../.." && pwd)
 cache=${MUZU_FRESH_CACHE:-/var/cache/muzu-fresh}
 base=$cache/bookworm-minbase
 # Time limits in seconds, each with room for a busy machine.
-debootstrap_limit=1200 run_limit=1200 test_limit=2700
+debootstrap_limit=1200 run_limit=1200 test_limit=2700 package_limit=1200 installed_limit=900
 
 say() { printf '[fresh-check %s] %s\n' "$(date -u +%H:%M:%S)" "$*"; }
 skip() { say "SKIPPED: $*"; exit 77; }
@@ -96,23 +98,26 @@ if [ ! -x "$base/bin/bash" ]; then
   mv "$base.partial" "$base"
 fi
 
-# This check's clean system: an overlay over the base, thrown away at the end.
+# This check's clean systems: overlays over the base, thrown away at the end. The first builds and tests, the
+# second only installs the package.
 rm -rf "$cache"/run.* "$cache/failed-logs"   # left by an earlier check; the lock says none is running
 work=$(mktemp -d "$cache/run.XXXXXX")
-root=$work/root
-mkdir -p "$work/upper" "$work/overlay-work" "$root" "$cache/debs"
+root=$work/root installed_root=$work/installed-root
+mkdir -p "$cache/debs"
 logs=$work/logs
 mkdir -p "$logs"
 cleanup() {
-  local status=$? pid
+  local status=$? pid system
   set +e
-  # Whatever still runs inside the root (a step killed by its time limit may leave children) holds its mounts.
-  for pid in /proc/[0-9]*; do
-    [ "$(readlink "$pid/root" 2>/dev/null)" = "$root" ] && kill -KILL "${pid#/proc/}" 2>/dev/null
+  for system in "$root" "$installed_root"; do
+    # Whatever still runs inside (a step killed by its time limit may leave children) holds the mounts.
+    for pid in /proc/[0-9]*; do
+      [ "$(readlink "$pid/root" 2>/dev/null)" = "$system" ] && kill -KILL "${pid#/proc/}" 2>/dev/null
+    done
+    if mountpoint -q "$system"; then
+      umount --recursive "$system" 2>/dev/null || umount --recursive --lazy "$system"
+    fi
   done
-  if mountpoint -q "$root"; then
-    umount --recursive "$root" 2>/dev/null || umount --recursive --lazy "$root"
-  fi
   if [ "$status" -ne 0 ] && [ -d "$logs" ]; then
     mkdir -p "$cache/failed-logs" && cp "$logs"/* "$cache/failed-logs/" 2>/dev/null
     say "logs kept in $cache/failed-logs"
@@ -122,17 +127,24 @@ cleanup() {
 trap cleanup EXIT
 trap 'say "interrupted"; exit 130' INT TERM
 
-mount -t overlay overlay -o "lowerdir=$base,upperdir=$work/upper,workdir=$work/overlay-work" "$root"
-mount -t proc proc "$root/proc"
-mount -t sysfs sysfs "$root/sys"
-mount --rbind /dev "$root/dev"
-# Downloaded packages are kept between checks; installing them is still done afresh each time.
-mount --bind "$cache/debs" "$root/var/cache/apt/archives"
-cp -L /etc/resolv.conf "$root/etc/resolv.conf"
-{
-  echo "deb $mirror bookworm bookworm-updates main"
-  [ -z "$security" ] || echo "deb $security bookworm-security main"
-} >"$root/etc/apt/sources.list"
+# clean_system DIR: a clean system at DIR, an overlay of the base with this machine's mirror as its source.
+clean_system() {
+  local system=$1
+  mkdir -p "$system" "$system.upper" "$system.overlay-work"
+  mount -t overlay overlay -o "lowerdir=$base,upperdir=$system.upper,workdir=$system.overlay-work" "$system"
+  mount -t proc proc "$system/proc"
+  mount -t sysfs sysfs "$system/sys"
+  mount --rbind /dev "$system/dev"
+  # Downloaded packages are kept between checks; installing them is still done afresh each time.
+  mount --bind "$cache/debs" "$system/var/cache/apt/archives"
+  cp -L /etc/resolv.conf "$system/etc/resolv.conf"
+  {
+    echo "deb $mirror bookworm main"
+    echo "deb $mirror bookworm-updates main"
+    [ -z "$security" ] || echo "deb $security bookworm-security main"
+  } >"$system/etc/apt/sources.list"
+}
+clean_system "$root"
 
 # The checkout as it is here (committed or not), without build folders or other ignored files.
 say "copying $source_dir into the fresh root"
@@ -144,9 +156,10 @@ else
   tar -C "$source_dir" --exclude='./build*' -cf - . | tar -C "$root/root/muzu" -xf -
 fi
 
-# Runs a command in the checkout as root in the fresh root, with no display.
-inside=(chroot "$root" /usr/bin/env -i HOME=/root LANG=C.UTF-8 TERM=dumb MUZU_FRESH_ROOT=1
-        PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin bash -c)
+# Runs a command line as root in a clean system (chroot DIR "${clean_shell[@]}" LINE), with no display.
+clean_shell=(/usr/bin/env -i HOME=/root LANG=C.UTF-8 TERM=dumb MUZU_FRESH_ROOT=1
+             PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin bash -c)
+inside=(chroot "$root" "${clean_shell[@]}")
 
 # 1. ./run.sh with no display: everything the show's build needs, the show's folder, then the display error.
 step "./run.sh" "$run_limit" "$logs/run.log" "${inside[@]}" "cd /root/muzu && ./run.sh"
@@ -179,4 +192,26 @@ if [ "$step_status" != 0 ]; then
   fail "./test.sh: $step_status"
 fi
 say "$(grep -E 'tests passed' "$logs/test.log" | tail -n 1)"
-say "PASSED: ./run.sh and ./test.sh work on a fresh Debian 12"
+
+# 3. ./package.sh in the same checkout: the package's tools on top, the package built from a clean copy, lintian.
+step "./package.sh" "$package_limit" "$logs/package.log" "${inside[@]}" "cd /root/muzu && ./package.sh"
+packages=("$root"/root/muzu/dist/muzu_*_amd64.deb)
+if [ "$step_status" != 0 ] || [ ! -f "${packages[0]}" ]; then
+  show_log_end "$logs/package.log"
+  fail "./package.sh (exit status $step_status) did not leave a package lintian passes in dist/"
+fi
+say "./package.sh: $(grep -E '^Written: ' "$logs/package.log" | tail -n 1)"
+
+# 4. The package on a second clean system: installed with apt-get, used from /tmp under Xvfb, removed.
+clean_system "$installed_root"
+mkdir -p "$installed_root/root/check/tests"
+cp "${packages[0]}" "$installed_root/root/check/"
+cp -r "$source_dir/tests/package" "$source_dir/tests/live" "$installed_root/root/check/tests/"
+step "the package installed" "$installed_limit" "$logs/installed.log" chroot "$installed_root" "${clean_shell[@]}" \
+  "cd /root/check && tests/package/installed_test.sh ${packages[0]##*/}"
+if [ "$step_status" != 0 ]; then
+  show_log_end "$logs/installed.log"
+  fail "the package installed on a clean system: $step_status"
+fi
+grep '^\[installed\]' "$logs/installed.log" | sed 's/^/    /'
+say "PASSED: ./run.sh, ./test.sh and ./package.sh work on a fresh Debian 12, and the package installs and runs on another"

@@ -8,6 +8,7 @@
 
 #include "assets/asset_files.h"
 #include "tools/artgen/dancers.h"
+#include "tools/artgen/icon.h"
 #include "tools/artgen/pictures.h"
 
 namespace {
@@ -15,9 +16,10 @@ namespace {
 const char* Usage =
     "usage: artgen OUT_DIR [FONT.ttf [TITLE_FONT.ttf]]\n"
     "       artgen --names\n"
+    "       artgen --icon OUT.png\n"
     "Draws each of the show's pictures as NAME.tga into OUT_DIR (which must exist), each at the size the\n"
-    "show uploads; --names lists the NAMEs, one a line. Keyed pictures use magenta (255, 0, 255) for\n"
-    "transparent pixels only.\n"
+    "show uploads; --names lists the NAMEs, one a line; --icon draws the program's icon, a 256 by 256 PNG.\n"
+    "Keyed pictures use magenta (255, 0, 255) for transparent pixels only.\n"
     "FONT.ttf letters everything but the logo, TITLE_FONT.ttf the logo (FONT.ttf when only that is named).\n"
     "They default to DejaVu Sans Bold (package fonts-dejavu-core) and DejaVu Sans Condensed Bold\n"
     "(package fonts-dejavu-extra).\n";
@@ -85,6 +87,11 @@ int main(int argc, char** argv) {
     if (argc == 2 && !std::strcmp(argv[1], "--names")) {
         for (const AssetFile* file : ShowFiles()) std::printf("%s\n", PictureName(*file).c_str());
         return 0;
+    }
+    if (argc == 3 && !std::strcmp(argv[1], "--icon")) {
+        if (WritePNG(DrawIcon(), argv[2])) return 0;
+        std::fprintf(stderr, "artgen: cannot write %s\n", argv[2]);
+        return 1;
     }
     if (argc < 2 || argc > 4 || !std::strcmp(argv[1], "--help") || !std::strcmp(argv[1], "-h")) {
         std::fputs(Usage, argc == 2 ? stdout : stderr);

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <cstdio>
 
+#include <png.h>
+
 Colour Hex(unsigned rgb) {
     return {((rgb >> 16) & 255) / 255.0f, ((rgb >> 8) & 255) / 255.0f, (rgb & 255) / 255.0f};
 }
@@ -163,6 +165,12 @@ void Canvas::Shaded(const Mask& mask, Colour base, Colour shadow, int dx, int dy
     Fill(Intersect(mask, Shifted(mask, dx, dy)), base);
 }
 
+namespace {
+
+std::uint8_t Byte(float v) { return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
+
+}  // namespace
+
 bool WriteTGA(const Canvas& canvas, const std::string& path, bool keyed) {
     std::vector<std::uint8_t> bytes(18, 0);
     bytes[2] = 2;  // uncompressed true colour
@@ -172,11 +180,10 @@ bool WriteTGA(const Canvas& canvas, const std::string& path, bool keyed) {
     bytes[15] = canvas.height >> 8;
     bytes[16] = 32;
     bytes[17] = 8;  // eight alpha bits, rows bottom first
-    auto byte = [](float v) { return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); };
     for (int y = canvas.height - 1; y >= 0; --y)
         for (int x = 0; x < canvas.width; ++x) {
             const float* p = &canvas.rgba[(static_cast<std::size_t>(y) * canvas.width + x) * 4];
-            std::uint8_t r = byte(p[0]), g = byte(p[1]), b = byte(p[2]), a = byte(p[3]);
+            std::uint8_t r = Byte(p[0]), g = Byte(p[1]), b = Byte(p[2]), a = Byte(p[3]);
             if (keyed) {
                 const bool clear = p[3] < 0.5f;
                 // Magenta marks transparency only: an opaque pixel of that colour moves one step away.
@@ -194,4 +201,17 @@ bool WriteTGA(const Canvas& canvas, const std::string& path, bool keyed) {
     if (!file) return false;
     const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
     return std::fclose(file) == 0 && written;
+}
+
+bool WritePNG(const Canvas& canvas, const std::string& path) {
+    std::vector<std::uint8_t> bytes(canvas.rgba.size());
+    for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = Byte(canvas.rgba[i]);
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    image.width = static_cast<png_uint_32>(canvas.width);
+    image.height = static_cast<png_uint_32>(canvas.height);
+    image.format = PNG_FORMAT_RGBA;
+    const bool written = png_image_write_to_file(&image, path.c_str(), 0, bytes.data(), 0, nullptr) != 0;
+    png_image_free(&image);
+    return written;
 }

@@ -64,3 +64,5 @@ struct Canvas {
 // Writes a 32-bit TGA with the TGA 2.0 footer, bottom row first. Keyed: pixels whose alpha is below one half
 // become magenta (255, 0, 255), all others are written opaque; otherwise alpha is written as it is.
 bool WriteTGA(const Canvas& canvas, const std::string& path, bool keyed);
+// Writes an RGBA PNG with straight alpha, top row first.
+bool WritePNG(const Canvas& canvas, const std::string& path);

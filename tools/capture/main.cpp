@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "platform/offline/offline.h"
+#include "platform/win32_core.h"
 #include "tools/capture/capture_session.h"
 #include "tools/capture/exit_codes.h"
 #include "tools/capture/options.h"
@@ -38,6 +39,8 @@ int main(int argc, char** argv) {
     if (parsed.exitNow) return *parsed.exitNow;
     // Before anything is written, so that a signal at any moment finishes what there is.
     for (int signal : {SIGINT, SIGTERM, SIGHUP}) CloseOnSignalUnlessIgnored(signal);
+    // The same folder as the show's, for the song it measures as for the files the show reads.
+    SetProgramDataFolder(MUZU_INSTALLED_DATA_DIR);
     Session = new CaptureSession(parsed.options);
     if (Session->CannotStart()) return *Session->CannotStart();
     std::atexit(FinishAtExit);
