@@ -9,6 +9,7 @@ mergeInto(LibraryManager.library, {
     fullscreen: false,  // the show asked for fullscreen and has not left it
     listening: false,
     presented: 0,       // frames handed to the browser
+    presentTimes: [],   // when the latest of them were handed over (performance.now()), for measuring the pacing
     // Windows' virtual-key codes of the keys the show may use, by KeyboardEvent.code.
     virtualKey: function(event) {
       var named = { Escape: 27, Enter: 13, NumpadEnter: 13, Backspace: 8, Tab: 9, Space: 32 };
@@ -209,5 +210,9 @@ mergeInto(LibraryManager.library, {
   muzu_page_title: function(title) { document.title = UTF8ToString(title).trim() || document.title; },
 
   muzu_page_presented__deps: ['$MuzuPage'],
-  muzu_page_presented: function() { MuzuPage.presented++; },
+  muzu_page_presented: function() {
+    MuzuPage.presented++;
+    MuzuPage.presentTimes.push(performance.now());
+    if (MuzuPage.presentTimes.length > 20000) MuzuPage.presentTimes.splice(0, 10000);
+  },
 });

@@ -59,9 +59,7 @@ void PageSoundOutput::KeepSilentClock() {
     // A buffer ahead of the wall clock, as the silent clock of the other outputs; a page in the background
     // catches up when it next runs.
     const std::uint64_t due = silentFromFrame + (now - *silentSinceUs) * SampleRate / 1000000u + SilentBufferFrames;
-    std::vector<std::int16_t> buffer(2 * SilentBufferFrames);
-    for (std::uint64_t mixed = MixedFrames(); mixed < due; mixed += SilentBufferFrames)
-        Fill(buffer.data(), SilentBufferFrames);
+    for (std::uint64_t mixed = MixedFrames(); mixed < due; mixed += SilentBufferFrames) MixForPage(SilentBufferFrames);
 }
 
 std::optional<std::uint64_t> PageSoundOutput::DeviceFrame() {

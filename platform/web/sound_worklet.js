@@ -1,7 +1,7 @@
 // The page's audio worklet: plays the song's frames that the program mixes for it, asking for more before it runs
 // out, and reports which of the program's frames it plays at which frame of the audio context.
-const QueueFrames = 10240;  // kept queued or asked for: about 0.23 s, more than the page's longest busy spell
-const AskFrames = 2048;     // asked for at a time
+const QueueFrames = 24576;  // kept queued or asked for: about 0.56 s, more than the page's longest busy spell on a busy machine
+const AskFrames = 4096;     // asked for at a time
 const ReportQuanta = 8;     // where it plays is reported this often, in render quanta of 128 frames
 
 class MuzuSound extends AudioWorkletProcessor {

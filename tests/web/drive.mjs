@@ -12,17 +12,21 @@ const puppeteer = createRequire(path.join(path.resolve(nodeModules), 'drive'))('
 
 // What each scenario does once the question is up; each ends with the exit code the page must report.
 //   answer    how the question is answered: a key, or a click on a button
-//   shots     [name, seconds after the answer] of screenshots of the canvas, taken on a still frame
-//   box       the caption of the error box expected after the answer, and the key that closes it
+//   shots     [name, seconds after the answer, count] of screenshots of the canvas: count of them, 0.2 s apart,
+//             NAME-0.png, NAME-1.png, ...
+//   box       the caption of the error box expected after the answer, what it names, and the key that closes it
+//   missing   the file removed from the page's folder: the browser's own report of its failed load is expected
 //   escape    seconds after the answer at which Esc is pressed
 //   fullscreen  the page must be fullscreen with the canvas on the screen's largest 4:3 area
 //   gesture   false: the answer is Esc, which is no user gesture, and the browser's autoplay policy stands
 const Scenarios = {
-  song: { answer: { key: 'n' }, shots: [['title', 9], ['tunnel', 32]], code: 1, within: 75 },
+  song: { answer: { key: 'n' }, shots: [['title', 9, 8], ['tunnel', 30, 1]], code: 1, within: 75 },
   escape: { answer: { click: 'No' }, escape: 3, code: 0, within: 20 },
   fullscreen: { answer: { key: 'y' }, fullscreen: true, escape: 4, code: 0, within: 20 },
-  'missing-picture': { answer: { key: 'n' }, box: ['LoadLZWFile error', 'pics\\logo.zpk', 'Enter'], code: 1, within: 20 },
-  'missing-song': { answer: { click: 'No' }, box: ['MusicModule::Load error', 'plonkk.xm', 'click'], code: 1, within: 20 },
+  'missing-picture': { answer: { key: 'n' }, box: ['LoadLZWFile error', 'pics\\logo.zpk', 'Enter'],
+                       missing: 'pics/logo.zpk', code: 1, within: 20 },
+  'missing-song': { answer: { click: 'No' }, box: ['MusicModule::Load error', 'plonkk.xm', 'click'],
+                    missing: 'plonkk.xm', code: 1, within: 20 },
   'no-sound': { answer: { key: 'Escape' }, gesture: false, code: 1, within: 30 },
 };
 
@@ -50,7 +54,10 @@ const problems = [];
 try {
   const [page] = await browser.pages();
   page.on('console', (message) => {
-    if (message.type() === 'error') problems.push(`console error: ${message.text()}`);
+    if (message.type() !== 'error') return;
+    const source = message.location().url || '';
+    if (plan.missing && source === new URL(plan.missing, url).href && message.text().includes('404')) return;
+    problems.push(`console error: ${message.text()} (${source})`);
   });
   page.on('pageerror', (error) => problems.push(`page error: ${error.message}`));
   const loading = performance.now();
@@ -116,11 +123,13 @@ try {
     await canvas.screenshot({ path: path.join(outDir, 'first.png') });
   }
 
-  for (const [name, after] of plan.shots || []) {
-    await sleep(Math.max(0, after * 1000 - (performance.now() - answered)));
-    const canvas = await page.$('#canvas');
-    await canvas.screenshot({ path: path.join(outDir, `${name}.png`) });
-    console.log(`screenshot ${name} at ${seconds(answered).toFixed(2)} s`);
+  for (const [name, after, count] of plan.shots || []) {
+    for (let shot = 0; shot < count; shot++) {
+      await sleep(Math.max(0, (after + 0.2 * shot) * 1000 - (performance.now() - answered)));
+      const canvas = await page.$('#canvas');
+      await canvas.screenshot({ path: path.join(outDir, `${name}-${shot}.png`) });
+    }
+    console.log(`screenshots of the ${name} from ${after} s after the answer`);
   }
 
   if (plan.escape !== undefined) {
