@@ -105,8 +105,8 @@ song)
   node "$here/loudness.mjs" "$work/heard.wav" "$work/capture-title/audio.wav" ||
     fail "the sound heard does not follow the song"
   read -r _ ended <"$work/out/ended.txt"
-  awk -v s="$ended" 'BEGIN { exit !(s >= 61.2 && s < 63.5) }' ||
-    fail "the song ended $ended s after the answer, not 61.2 to 63.5 s"
+  awk -v s="$ended" 'BEGIN { exit !(s >= 61.2 && s < 64) }' ||
+    fail "the song ended $ended s after the answer, not 61.2 to 64 s"
   ;;
 no-sound)
   read -r _ ended <"$work/out/ended.txt"

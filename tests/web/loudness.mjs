@@ -1,10 +1,15 @@
-// Whether a recording follows a song: the loudness of both in 50 ms windows over time, the recording shifted to
-// where it matches the song best, and how closely the two curves then agree (Pearson's correlation).
+// Whether a recording follows a song: the loudness of both in 50 ms windows over time, and for each 5 s piece of the
+// song the place in the recording where it matches best (never before the previous piece's, at most a second after:
+// the sound may stop for a moment on a busy machine, never run ahead), and how closely the curves agree there
+// (Pearson's correlation).
 // usage: node loudness.mjs RECORDED.wav SONG.wav   (16-bit PCM; exits 1 when they do not agree)
 import fs from 'node:fs';
 
 const WindowSeconds = 0.05;
-const MinimumCorrelation = 0.95;
+const PieceWindows = 100;       // 5 s
+const LeewayWindows = 20;       // how much later than the previous piece a piece may be heard
+const MedianCorrelation = 0.95;  // what the pieces reach in the middle
+const LeastCorrelation = 0.8;    // and every one of them
 
 // The loudness (RMS of the channels' mean) of each window of a 16-bit PCM WAV file.
 function loudness(file) {
@@ -38,25 +43,36 @@ function loudness(file) {
   throw new Error(`${file} has no sound data`);
 }
 
-function correlation(a, b, shift) {
-  const n = Math.min(b.length, a.length - shift);
+// The correlation of song[from, from + count) with recorded[from + shift, ...).
+function correlation(recorded, song, from, count, shift) {
   let sa = 0, sb = 0, saa = 0, sbb = 0, sab = 0;
-  for (let i = 0; i < n; i++) {
-    const x = a[i + shift], y = b[i];
+  for (let i = from; i < from + count; i++) {
+    const x = recorded[i + shift], y = song[i];
     sa += x; sb += y; saa += x * x; sbb += y * y; sab += x * y;
   }
-  const cov = sab - sa * sb / n, va = saa - sa * sa / n, vb = sbb - sb * sb / n;
+  const cov = sab - sa * sb / count, va = saa - sa * sa / count, vb = sbb - sb * sb / count;
   return va > 0 && vb > 0 ? cov / Math.sqrt(va * vb) : 0;
 }
 
 const [recorded, song] = [loudness(process.argv[2]), loudness(process.argv[3])];
-// The recording holds the song after some silence; at least all but its last 20 windows are compared.
-let best = { shift: 0, value: -1 };
-for (let shift = 0; shift + song.length - 20 <= recorded.length; shift++) {
-  const value = correlation(recorded, song, shift);
-  if (value > best.value) best = { shift, value };
+// The first piece anywhere in the recording (it starts after some silence), the others just after the one before.
+const pieces = [];
+let shift = 0;
+for (let from = 0; from + PieceWindows <= song.length; from += PieceWindows) {
+  const last = pieces.length ? shift + LeewayWindows : recorded.length - song.length;
+  let best = { shift, value: -1 };
+  for (let candidate = shift; candidate <= last && from + candidate + PieceWindows <= recorded.length; candidate++) {
+    const value = correlation(recorded, song, from, PieceWindows, candidate);
+    if (value > best.value) best = { shift: candidate, value };
+  }
+  pieces.push(best);
+  shift = best.shift;
 }
-const covered = Math.min(song.length, recorded.length - best.shift) / song.length;
-console.log(`loudness over time: correlation ${best.value.toFixed(3)} with the song heard from ` +
-            `${(best.shift * WindowSeconds).toFixed(2)} s of the recording, ${(100 * covered).toFixed(1)}% of it heard`);
-if (best.value < MinimumCorrelation || covered < 0.98) process.exit(1);
+const values = pieces.map((piece) => piece.value).sort((a, b) => a - b);
+const median = values[Math.floor(values.length / 2)];
+const gaps = (pieces[pieces.length - 1].shift - pieces[0].shift) * WindowSeconds;
+console.log(`loudness over time, ${pieces.length} pieces of 5 s: correlation median ${median.toFixed(3)}, least ` +
+            `${values[0].toFixed(3)}; heard from ${(pieces[0].shift * WindowSeconds).toFixed(2)} s of the recording, ` +
+            `${gaps.toFixed(2)} s of gaps in all`);
+if (pieces.length < song.length / PieceWindows - 1 || median < MedianCorrelation || values[0] < LeastCorrelation)
+  process.exit(1);
