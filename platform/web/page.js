@@ -10,6 +10,8 @@ mergeInto(LibraryManager.library, {
     listening: false,
     presented: 0,       // frames handed to the browser
     presentTimes: [],   // when the latest of them were handed over (performance.now()), for measuring the pacing
+    // The kinds of event, numbered as page.h numbers them.
+    KeyDown: 1, KeyUp: 2, FullscreenLeft: 3, Resized: 4, Shown: 5,
     // Windows' virtual-key codes of the keys the show may use, by KeyboardEvent.code.
     virtualKey: function(event) {
       var named = { Escape: 27, Enter: 13, NumpadEnter: 13, Backspace: 8, Tab: 9, Space: 32 };
@@ -45,28 +47,29 @@ mergeInto(LibraryManager.library, {
       MuzuPage.listening = true;
       var key = function(kind) {
         return function(event) {
-          if (MuzuPage.boxOpen) return;
+          // A box takes its own keys; once the show has ended, the page's buttons take them.
+          if (MuzuPage.boxOpen || ABORT) return;
           var code = MuzuPage.virtualKey(event);
           if (!code) return;
           event.preventDefault();
-          if (kind === 1 && event.repeat) return;
+          if (kind === MuzuPage.KeyDown && event.repeat) return;
           MuzuPage.post(kind, code);
         };
       };
-      window.addEventListener('keydown', key(1));
-      window.addEventListener('keyup', key(2));
+      window.addEventListener('keydown', key(MuzuPage.KeyDown));
+      window.addEventListener('keyup', key(MuzuPage.KeyUp));
       document.addEventListener('fullscreenchange', function() {
         if (!document.fullscreenElement && MuzuPage.fullscreen) {
           MuzuPage.fullscreen = false;
-          MuzuPage.post(3, 0);
+          MuzuPage.post(MuzuPage.FullscreenLeft, 0);
         }
       });
       window.addEventListener('resize', function() {
         if (MuzuPage.windowed) MuzuPage.centre();
-        MuzuPage.post(4, 0);
+        MuzuPage.post(MuzuPage.Resized, 0);
       });
       document.addEventListener('visibilitychange', function() {
-        if (document.visibilityState === 'visible') MuzuPage.post(5, 0);
+        if (document.visibilityState === 'visible') MuzuPage.post(MuzuPage.Shown, 0);
       });
     },
     // The box: caption, text, and buttons of [label, answer]; Return answers with the first, Esc with the last.

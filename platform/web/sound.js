@@ -5,6 +5,8 @@ mergeInto(LibraryManager.library, {
   $MuzuSound: {
     WorkletFile: 'muzu-sound.js',
     StartLimitMs: 1000,  // a context not running this long after the output opened is taken as not starting
+    // The output's states, numbered as page.h numbers them.
+    Starting: 0, Playing: 1, Silent: 2,
     context: null,
     node: null,
     loading: null,     // the worklet's module, while it loads
@@ -27,7 +29,8 @@ mergeInto(LibraryManager.library, {
         }
         if (MuzuSound.context.state === 'suspended') MuzuSound.context.resume().catch(function() {});
       } catch (why) {
-        MuzuSound.giveUp('no Web Audio: ' + why);
+        // No Web Audio, or no audio worklet: browsers give those only to pages from localhost or https.
+        MuzuSound.giveUp('the page cannot play sound here (' + why + ')');
       }
     },
     giveUp: function(why) {
@@ -94,9 +97,9 @@ mergeInto(LibraryManager.library, {
 
   muzu_sound_state__deps: ['$MuzuSound'],
   muzu_sound_state: function() {
-    if (MuzuSound.playing()) return 1;
+    if (MuzuSound.playing()) return MuzuSound.Playing;
     var givenUp = MuzuSound.failed || performance.now() - MuzuSound.openedAt > MuzuSound.StartLimitMs;
-    return givenUp ? 2 : 0;
+    return givenUp ? MuzuSound.Silent : MuzuSound.Starting;
   },
 
   muzu_sound_heard_frame__deps: ['$MuzuSound'],

@@ -28,7 +28,7 @@ for file in "${page_files[@]}" "${show_files[@]}"; do
 done
 # The page fetches the files the program was built to read: every data file, by its name in the folder.
 for file in "${show_files[@]}"; do
-  grep -qF "'$file'" "$unpacked/muzu.js" || fail "muzu.js does not fetch $file"
+  grep -qE "[\"']$file[\"']" "$unpacked/muzu.js" || fail "muzu.js does not fetch $file"
 done
 echo "dist/muzu-web: $(du -sb "$unpacked" | cut -f1) bytes ($(du -b "$unpacked/muzu.wasm" | cut -f1) of them muzu.wasm," \
      "$(du -b "$unpacked/muzu.js" | cut -f1) muzu.js)"

@@ -53,7 +53,7 @@ esac
 # 1). The tunnel's motion runs on the show's own clock, which in the page starts before the sound is heard, so its
 # frames are looked for up to a few seconds later in the capture.
 if [ "$scenario" = song ]; then
-  for range in "title 440 600 2" "tunnel 1450 1800 1"; do
+  for range in "title 440 600 2" "tunnel 1450 1800 2"; do
     read -r name from to every <<<"$range"
     code=0
     (cd "$show_dir" && "$capture" --out "$work/capture-$name" --player own --from "$from" --to "$to" \
