@@ -5,8 +5,9 @@
 
 namespace {
 
-// After a frame the browser gets its turn, to show the frame, up to the next animation frame or this long.
-constexpr std::uint64_t FrameYieldLimitMs = 50;
+// After a frame the browser gets its turn to show it: up to its next animation frame, or this long where its
+// animation frames come slowly (a software compositor under load), so that they never hold the show's timer up.
+constexpr std::uint64_t FrameYieldLimitMs = 2;
 
 constexpr LPARAM KeyDownFlags = 1;            // a repeat count of 1
 constexpr LPARAM KeyUpFlags = 0xC0000001u;    // and the previous state and transition bits of a release
