@@ -21,7 +21,9 @@ mergeInto(LibraryManager.library, {
       if (MuzuSound.failed) return;
       try {
         if (!MuzuSound.context) {
-          MuzuSound.context = new AudioContext({ sampleRate: MuzuSound.rate, latencyHint: 'interactive' });
+          // The browser's larger output buffers ('playback') ride out a busy machine without gaps; the pictures
+          // follow the sound heard whatever its latency.
+          MuzuSound.context = new AudioContext({ sampleRate: MuzuSound.rate, latencyHint: 'playback' });
           MuzuSound.context.onstatechange = MuzuSound.connect;
           MuzuSound.loading = MuzuSound.context.audioWorklet.addModule(MuzuSound.WorkletFile)
             .then(function() { MuzuSound.loading = null; MuzuSound.connect(); })
