@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what muzu needs from Debian's or Ubuntu's packages: "./setup.sh run" to build and run, "./setup.sh test" for the
-# tests too, "./setup.sh windows" for the Windows build, "./setup.sh package" for the Debian package.
+# tests too, "./setup.sh windows" for the Windows build, "./setup.sh web" for the web page, "./setup.sh package" for
+# the Debian package.
 set -euo pipefail
 
 # The show's build (the show, muzu-capture and the tools that make their data) and the show itself.
@@ -21,7 +22,6 @@ test_packages=(
   heroes-sound-tracks                                         # third-party modules our player is measured on
   wine wine64 pulseaudio pulseaudio-utils                     # the Windows show under Wine, with a sound server
   libegl-dev libegl-mesa0                                     # the web page's GL layer run natively on GLES 3
-  emscripten chromium                                         # ... and compiled for a page, in a real browser
 )
 # The Windows build (./windows.sh), with the show's build for the tools that make its data; its test is among the tests.
 windows_packages=(
@@ -36,19 +36,33 @@ package_packages=(
   dpkg-dev debhelper                                          # dpkg-buildpackage and dh
   lintian                                                     # the package's policy checks
 )
+# The web page (./web.sh), with the show's build for the tools that make its data; its tests are among the tests.
+web_packages=(
+  emscripten
+)
+# Only for the web page's tests: a browser driven through npm's puppeteer-core, the page served by Python.
+web_test_packages=(
+  chromium npm python3
+)
 
 packages=("${run_packages[@]}")
 case "${1:-run}" in
   run) ;;
-  test) packages+=("${test_packages[@]}" "${windows_packages[@]}" "${desktop_check_packages[@]}") ;;
+  test) packages+=("${test_packages[@]}" "${windows_packages[@]}" "${web_packages[@]}" "${web_test_packages[@]}"
+                   "${desktop_check_packages[@]}") ;;
   windows) packages+=("${windows_packages[@]}") ;;
+  web) packages+=("${web_packages[@]}") ;;
   package) packages+=("${package_packages[@]}" "${desktop_check_packages[@]}") ;;
-  *) echo "usage: ./setup.sh [run|test|windows|package]" >&2; exit 2 ;;
+  *) echo "usage: ./setup.sh [run|test|windows|web|package]" >&2; exit 2 ;;
 esac
 
+# What installed packages provide counts too: NodeSource's nodejs, where it replaces Debian's, carries npm.
+provided=" $(dpkg-query -W -f='${db:Status-Abbrev} ${Provides}\n' 2>/dev/null | awk '$1 == "ii" { $1 = ""; print }' |
+             sed 's/ *([^)]*)//g' | tr ',\n' '  ' | tr -s ' ') "
 missing=()
 for package in "${packages[@]}"; do
-  if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed'; then
+  if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' &&
+     [[ "$provided" != *" $package "* ]]; then
     missing+=("$package")
   fi
 done

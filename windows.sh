@@ -31,23 +31,17 @@ while [ $# -gt 0 ]; do
   shift 2
 done
 
+source "$root/tools/dist/show_data.sh"
 "$root/setup.sh" windows
-
-# The native tools draw and pack the pictures and compose the song; a folder of their own keeps the options of
-# ./run.sh's and ./test.sh's build as they are.
-if [ ! -f "$native/CMakeCache.txt" ]; then
-  cmake -S "$root" -B "$native" -G Ninja -DMUZU_TESTS=OFF
-fi
-nice cmake --build "$native" --target muzu_pictures muzu_song
+build_show_data "$native"
 
 cmake -S "$root" -B "$cross" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64.cmake" -DCMAKE_BUILD_TYPE=Release
 nice cmake --build "$cross" --target muzu
 
 dist="$out/muzu-win64"
-rm -rf "$dist" "$out/muzu-win64.zip"
-mkdir -p "$dist/pics"
+rm -rf "$dist"
+mkdir -p "$dist"
 cp "$cross/show/muzu.exe" "$dist/"
-cp "$native/show/bigfont.lzw" "$native/show/plonkk.xm" "$dist/"
-cp "$native/show/pics/"*.zpk "$dist/pics/"
-(cd "$out" && cmake -E tar cf muzu-win64.zip --format=zip muzu-win64)
+copy_show_data "$native" "$dist"
+zip_folder "$out" muzu-win64
 echo "Written: $dist/ and $out/muzu-win64.zip"

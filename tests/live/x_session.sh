@@ -1,12 +1,13 @@
-# Sourced by the live end-to-end tests and the live benchmark: a private X server, the show started from a
-# copy of its folder in a session of its own, and finding, focusing and waiting for windows.
-# Sets: work (a temporary folder, removed at exit with the server and the show), DISPLAY, xvfb_pid, show_pid, and
-# code (the show's exit code, from await_exit).
+# Sourced by the end-to-end tests and the live benchmark: a private X server and sound server, the show started
+# from a copy of its folder in a session of its own, and finding, focusing and waiting for windows.
+# Sets: work (a temporary folder, removed at exit with the servers and the show), DISPLAY, xvfb_pid, pulse_pid,
+# show_pid, and code (the show's exit code, from await_exit).
 
 work=$(mktemp -d)
-xvfb_pid="" show_pid=""
+xvfb_pid="" pulse_pid="" show_pid=""
 end_session() {
   [ -n "$show_pid" ] && kill -KILL -- "-$show_pid" 2>/dev/null || true
+  [ -n "$pulse_pid" ] && kill "$pulse_pid" 2>/dev/null || true
   [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
   rm -rf "$work"
 }
@@ -26,6 +27,23 @@ start_xvfb() {
   xvfb_pid=$!
   wait_for 10 test -s "$work/display" || { echo "Xvfb did not start" >&2; return 1; }
   export DISPLAY=":$(head -n1 "$work/display")"
+}
+
+# use_own_sound_server: PulseAudio clients of the run reach only the run's own server, through its socket, and
+# none starts one by itself. start_sound_server starts it: a null sink "muzu_test" paced in real time, with its
+# state in the run's folder.
+use_own_sound_server() {
+  mkdir -p -m 700 "$work/pulse"
+  echo "autospawn = no" >"$work/pulse/client.conf"
+  export PULSE_CLIENTCONFIG=$work/pulse/client.conf PULSE_SERVER=unix:$work/pulse/native
+}
+start_sound_server() {
+  use_own_sound_server
+  HOME=$work/pulse XDG_RUNTIME_DIR=$work/pulse pulseaudio --daemonize=no --no-cpu-limit -n --use-pid-file=no \
+    --exit-idle-time=-1 --load="module-native-protocol-unix socket=$work/pulse/native auth-anonymous=1" \
+    --load="module-null-sink sink_name=muzu_test" >"$work/pulse.log" 2>&1 &
+  pulse_pid=$!
+  wait_for 10 pactl info >/dev/null 2>&1
 }
 
 # The show runs from a copy of its folder in $work/show, as from an unpacked archive.

@@ -59,13 +59,12 @@ screen=1280x800
 [ "$scenario" = fullscreen ] && screen=640x480
 
 source "$(dirname "$0")/../live/x_session.sh"
-pulse_pid=""
+source "$(dirname "$0")/../support/nearest_frame.sh"
 # Every process of the run ends with it: the show's session, every Wine process of the prefix, the sound
 # server and the X server. A signal ends the script through the same path.
 end_wine_session() {
   [ -n "$show_pid" ] && kill -KILL -- "-$show_pid" 2>/dev/null || true
   wineserver --kill 2>/dev/null || true
-  [ -n "$pulse_pid" ] && kill "$pulse_pid" 2>/dev/null || true
   show_pid=""
   end_session
 }
@@ -94,19 +93,12 @@ if [ "$scenario" = fullscreen ]; then
   [ "$code" = 1 ] || fail "the Linux capture ended with exit code $code: $(cat "$work/capture.log")"
 fi
 
-# A sound server of the run's own: a null sink paced in real time, reached only through its socket, with its
-# state in the run's folder. no-sound has none, and nothing may start one. Wine's ALSA driver stays off, so
+# A sound server of the run's own; no-sound has none, and nothing may start one. Wine's ALSA driver stays off, so
 # a sound card of the machine cannot stand in for the server.
-mkdir -m 700 "$work/pulse"
-echo "autospawn = no" >"$work/pulse/client.conf"
-export PULSE_CLIENTCONFIG=$work/pulse/client.conf PULSE_SERVER=unix:$work/pulse/native
+use_own_sound_server
 export WINEDLLOVERRIDES="winealsa.drv=d"
 if [ "$scenario" != no-sound ]; then
-  HOME=$work/pulse XDG_RUNTIME_DIR=$work/pulse pulseaudio --daemonize=no --no-cpu-limit -n --use-pid-file=no \
-    --exit-idle-time=-1 --load="module-native-protocol-unix socket=$work/pulse/native auth-anonymous=1" \
-    --load="module-null-sink sink_name=muzu_test" >"$work/pulse.log" 2>&1 &
-  pulse_pid=$!
-  wait_for 10 pactl info >/dev/null 2>&1 || fail "the sound server did not start: $(cat "$work/pulse.log")"
+  start_sound_server || fail "the sound server did not start: $(cat "$work/pulse.log")"
 fi
 
 # The show in its folder (other-folder: from the one above it), in a session of its own; with song-end, Wine
@@ -152,19 +144,6 @@ fi
 # xdotool's own search, by the exact title.
 wait_for 15 bash -c "xdotool search --name '^ vorka muzu\\?\$' >/dev/null" || fail "no window titled \"$title\""
 window=$(xdotool search --name '^ vorka muzu\?$' | head -n1)
-
-# nearest_frame SHOT FRAME...: of the 640 by 480 frames, the one nearest to SHOT (scaled to that size first),
-# as its mean absolute difference per channel (0..1), the share of pixels more than 10% apart, and its name.
-# One ImageMagick run per batch of frames takes the difference of each with SHOT.
-nearest_frame() {
-  local shot="$work/shot-640x480.png" best far
-  /usr/bin/convert "$1" -resize '640x480!' "$shot"
-  shift
-  best=$(printf '%s\0' "$@" | xargs -0 -n 20 sh -c '/usr/bin/convert "$@" null: "$0" -compose difference \
-           -layers composite -format "%[fx:mean] %d/%f\n" info:' "$shot" | sort -g | head -n1)
-  far=$(/usr/bin/compare -metric AE -fuzz 10% "$shot" "${best#* }" null: 2>&1) || true
-  echo "${best%% *} $(awk -v n="$far" 'BEGIN { printf "%.4f", n / (640 * 480) }') $(basename "${best#* }")"
-}
 
 # The window's place on the screen, as WIDTHxHEIGHT+X+Y.
 geometry() { xwininfo -id "$1" | awk '/Absolute upper-left X/ {x=$NF} /Absolute upper-left Y/ {y=$NF}

@@ -1,4 +1,5 @@
-// The Windows build carries only our own player: the environment does not choose another.
+// The engine of a build that carries only our own player (Windows, the web page): the environment does not
+// choose another.
 #include "platform/module_player.h"
 
 ModuleEngine EngineFromEnvironment() { return ModuleEngine::Own; }

@@ -1,0 +1,17 @@
+// The page's program entry: runs the show with Windows' entry arguments and ends with its exit code.
+#include <cstdlib>
+
+#include "platform/platform.h"
+
+namespace {
+
+HINSTANCE__* const ProgramInstance = reinterpret_cast<HINSTANCE__*>(0x400000);
+
+}  // namespace
+
+int main() {
+    static char emptyCommandLine[] = "";
+    // Each of the show's waits returns to the browser, which resumes the program later from its own event
+    // loop, so a value returned from main reaches nobody: the exit code goes to the page through exit().
+    std::exit(WinMain(ProgramInstance, nullptr, emptyCommandLine, SW_SHOWDEFAULT));
+}

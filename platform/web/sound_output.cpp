@@ -1,0 +1,90 @@
+// The page's sound output: the audio worklet's requests mixed here, the heard frame from the audio clock, and the
+// silent clock kept by the message loop when the audio context does not start.
+#include "platform/web/sound_output.h"
+
+#include <chrono>
+#include <cstdio>
+
+#include <emscripten.h>
+
+#include "platform/web/page.h"
+
+namespace web {
+
+namespace {
+
+std::uint64_t MonotonicUs() {
+    return static_cast<std::uint64_t>(
+        std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now().time_since_epoch())
+            .count());
+}
+
+}  // namespace
+
+void PageSoundOutput::Open() {
+    if (open) return;
+    // Heard by the page's audio clock; only the silent clock counts a buffer's latency.
+    Begin(SilentBufferFrames);
+    silentSinceUs.reset();
+    open = true;
+    muzu_sound_open(SampleRate);
+}
+
+void PageSoundOutput::Close() {
+    if (!open) return;
+    muzu_sound_close();
+    open = false;
+    Finish();
+}
+
+const std::int16_t* PageSoundOutput::MixForPage(std::size_t frames) {
+    scratch.resize(2 * frames);
+    Fill(scratch.data(), frames);
+    return scratch.data();
+}
+
+std::uint64_t PageSoundOutput::MixedFrames() {
+    std::lock_guard<std::mutex> guard(lock);
+    return clock.MixedFrames();
+}
+
+void PageSoundOutput::KeepSilentClock() {
+    if (!open || muzu_sound_state() != PageSoundSilent) return;
+    const std::uint64_t now = MonotonicUs();
+    if (!silentSinceUs) {
+        std::fprintf(stderr, "muzu: the page's audio does not start; the song plays silently\n");
+        silentSinceUs = now;
+        silentFromFrame = MixedFrames();
+    }
+    // A buffer ahead of the wall clock, as the silent clock of the other outputs; a page in the background
+    // catches up when it next runs.
+    const std::uint64_t due = silentFromFrame + (now - *silentSinceUs) * SampleRate / 1000000u + SilentBufferFrames;
+    for (std::uint64_t mixed = MixedFrames(); mixed < due; mixed += SilentBufferFrames) MixForPage(SilentBufferFrames);
+}
+
+std::optional<std::uint64_t> PageSoundOutput::DeviceFrame() {
+    if (!open || muzu_sound_state() != PageSoundPlaying) return std::nullopt;
+    const double heard = muzu_sound_heard_frame();
+    return heard > 0 ? static_cast<std::uint64_t>(heard) : 0;
+}
+
+PageSoundOutput& PageSound() {
+    static PageSoundOutput* output = new PageSoundOutput();
+    return *output;
+}
+
+}  // namespace web
+
+SoundMixer& HostSoundOutput() { return web::PageSound(); }
+
+// The page's audio worklet asks for the song through these two.
+extern "C" {
+
+EMSCRIPTEN_KEEPALIVE double muzu_sound_mixed_frames() {
+    return static_cast<double>(web::PageSound().MixedFrames());
+}
+
+EMSCRIPTEN_KEEPALIVE const std::int16_t* muzu_sound_mix(int frames) {
+    return web::PageSound().MixForPage(frames > 0 ? static_cast<std::size_t>(frames) : 0);
+}
+}

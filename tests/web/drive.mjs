@@ -1,0 +1,161 @@
+// Drives Debian's Chromium (headful, under the caller's X server and sound server) through one scenario of the page,
+// as a person would: answers its question, takes screenshots, presses keys, and waits for the show's end.
+// usage: node drive.mjs SCENARIO URL OUT_DIR NODE_MODULES_DIR
+// Prints one line per step; the screenshots go to OUT_DIR. Exits 1, saying why, when the page misbehaves.
+import fs from 'node:fs';
+import { createRequire } from 'node:module';
+import path from 'node:path';
+
+const [scenario, url, outDir, nodeModules] = process.argv.slice(2);
+// puppeteer-core as npm installed it for the tests, outside the source tree.
+const puppeteer = createRequire(path.join(path.resolve(nodeModules), 'drive'))('puppeteer-core');
+
+// What each scenario does once the question is up; each ends with the exit code the page must report.
+//   answer    how the question is answered: a key, or a click on a button
+//   shots     [name, seconds after the answer, count] of screenshots of the canvas: count of them, 0.2 s apart,
+//             NAME-0.png, NAME-1.png, ...
+//   box       the caption of the error box expected after the answer, what it names, and the key that closes it
+//   missing   the file removed from the page's folder: the browser's own report of its failed load is expected
+//   escape    seconds after the answer at which Esc is pressed
+//   fullscreen  the page must be fullscreen with the canvas on the screen's largest 4:3 area
+//   gesture   false: the answer is Esc, which is no user gesture, and the browser's autoplay policy stands
+const Scenarios = {
+  song: { answer: { key: 'n' }, shots: [['title', 9, 8], ['tunnel', 30, 1]], code: 1, within: 75 },
+  escape: { answer: { click: 'No' }, escape: 3, code: 0, within: 20 },
+  fullscreen: { answer: { key: 'y' }, fullscreen: true, escape: 4, code: 0, within: 20 },
+  'missing-picture': { answer: { key: 'n' }, box: ['LoadLZWFile error', 'pics\\logo.zpk', 'Enter'],
+                       missing: 'pics/logo.zpk', code: 1, within: 20 },
+  'missing-song': { answer: { click: 'No' }, box: ['MusicModule::Load error', 'plonkk.xm', 'click'],
+                    missing: 'plonkk.xm', code: 1, within: 20 },
+  'no-sound': { answer: { key: 'Escape' }, gesture: false, code: 1, within: 30 },
+};
+
+const plan = Scenarios[scenario];
+if (!plan) {
+  console.error(`unknown scenario ${scenario}; one of ${Object.keys(Scenarios).join(', ')}`);
+  process.exit(2);
+}
+const fail = (why) => { throw new Error(why); };
+const seconds = (since) => (performance.now() - since) / 1000;
+const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+
+const args = ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--no-first-run', '--no-default-browser-check',
+              '--password-store=basic', '--window-position=0,0', `--window-size=${process.env.MUZU_WINDOW_SIZE}`,
+              `--user-data-dir=${path.join(outDir, 'profile')}`];
+if (plan.gesture !== false) args.push('--autoplay-policy=no-user-gesture-required');
+// Chromium's sandbox refuses to run as root.
+if (process.getuid() === 0) args.push('--no-sandbox');
+
+const browser = await puppeteer.launch({
+  executablePath: process.env.MUZU_CHROMIUM || '/usr/bin/chromium', headless: false, defaultViewport: null, args,
+  ignoreDefaultArgs: ['--enable-automation'],
+});
+const problems = [];
+try {
+  const [page] = await browser.pages();
+  page.on('console', (message) => {
+    if (message.type() !== 'error') return;
+    const source = message.location().url || '';
+    if (plan.missing && source === new URL(plan.missing, url).href && message.text().includes('404')) return;
+    problems.push(`console error: ${message.text()} (${source})`);
+  });
+  page.on('pageerror', (error) => problems.push(`page error: ${error.message}`));
+  const loading = performance.now();
+  await page.goto(url);
+
+  // The question, in the page.
+  const question = await page.waitForSelector('.muzu-box', { timeout: 20000 });
+  const caption = await question.$eval('.muzu-box-caption', (element) => element.textContent);
+  const text = await question.$eval('.muzu-box-text', (element) => element.textContent);
+  if (caption !== '^_^' || text !== 'fullscreen?') fail(`the question reads "${caption}: ${text}"`);
+  console.log(`the question is up ${seconds(loading).toFixed(2)} s after loading began`);
+
+  if (plan.answer.key) await page.keyboard.press(plan.answer.key === 'Escape' ? 'Escape' : plan.answer.key);
+  else await page.evaluate((label) => [...document.querySelectorAll('.muzu-box button')]
+                                        .find((button) => button.textContent === label).click(), plan.answer.click);
+  const answered = performance.now();
+  if (await page.$('.muzu-box-caption') && !plan.box) {
+    // The question must be gone; any box now is another one.
+    const still = await page.$eval('.muzu-box-caption', (element) => element.textContent);
+    if (still === '^_^') fail('the question stayed up after the answer');
+  }
+
+  if (plan.box) {
+    const [boxCaption, named, close] = plan.box;
+    await page.waitForFunction((wanted) => {
+      const shown = document.querySelector('.muzu-box-caption');
+      return shown && shown.textContent === wanted;
+    }, { timeout: 15000 }, boxCaption);
+    const message = await page.$eval('.muzu-box-text', (element) => element.textContent);
+    if (!message.includes(named)) fail(`the box "${boxCaption}" does not name ${named}: ${message}`);
+    console.log(`error box "${boxCaption}": ${message.replace(/\n/g, ' / ')}`);
+    if (close === 'click') await page.click('.muzu-box button');
+    else await page.keyboard.press(close);
+  }
+
+  const canvasPlace = () => page.$eval('#canvas', (canvas) => {
+    const box = canvas.getBoundingClientRect();
+    return { left: box.left, top: box.top, width: box.width, height: box.height, pixels: [canvas.width, canvas.height],
+             pageWidth: innerWidth, pageHeight: innerHeight, full: !!document.fullscreenElement,
+             hidden: canvas.hidden };
+  });
+
+  if (!plan.box && plan.code !== 1 || plan.shots) {
+    await page.waitForFunction(() => !document.getElementById('canvas').hidden, { timeout: 15000 });
+    // The first frames: a window that WebGL never drew into stays black; the intro's white fills it.
+    await sleep(1500);
+    const place = await canvasPlace();
+    console.log(`canvas: ${JSON.stringify(place)}`);
+    if (plan.fullscreen) {
+      if (!place.full) fail('the page did not go fullscreen');
+      const width = Math.min(place.pageWidth, Math.floor(place.pageHeight * 4 / 3));
+      const height = Math.min(place.pageHeight, Math.floor(place.pageWidth * 3 / 4));
+      if (Math.abs(place.width - width) > 1 || Math.abs(place.height - height) > 1 ||
+          Math.abs(place.left - (place.pageWidth - width) / 2) > 1 || Math.abs(place.top - (place.pageHeight - height) / 2) > 1)
+        fail(`the canvas is not the page's centred 4:3 area: ${JSON.stringify(place)}`);
+      await page.screenshot({ path: path.join(outDir, 'fullscreen.png') });
+    } else {
+      if (place.width !== 640 || place.height !== 480 ||
+          Math.abs(place.left - (place.pageWidth - 640) / 2) > 1 || Math.abs(place.top - (place.pageHeight - 480) / 2) > 1)
+        fail(`the canvas is not 640x480 in the middle of the page: ${JSON.stringify(place)}`);
+    }
+    const canvas = await page.$('#canvas');
+    await canvas.screenshot({ path: path.join(outDir, 'first.png') });
+  }
+
+  for (const [name, after, count] of plan.shots || []) {
+    for (let shot = 0; shot < count; shot++) {
+      await sleep(Math.max(0, (after + 0.2 * shot) * 1000 - (performance.now() - answered)));
+      const canvas = await page.$('#canvas');
+      await canvas.screenshot({ path: path.join(outDir, `${name}-${shot}.png`) });
+    }
+    console.log(`screenshots of the ${name} from ${after} s after the answer`);
+  }
+
+  if (plan.escape !== undefined) {
+    await sleep(Math.max(0, plan.escape * 1000 - (performance.now() - answered)));
+    await page.keyboard.press('Escape');
+  }
+
+  await page.waitForFunction(() => document.documentElement.dataset.exitCode !== undefined,
+                             { timeout: plan.within * 1000, polling: 50 });
+  const ended = seconds(answered);
+  const code = Number(await page.evaluate(() => document.documentElement.dataset.exitCode));
+  const after = await page.evaluate(() => ({
+    ended: !document.getElementById('ended').hidden, again: !!document.getElementById('again'),
+    canvas: !document.getElementById('canvas').hidden, full: !!document.fullscreenElement,
+  }));
+  console.log(`exit code ${code} ${ended.toFixed(2)} s after the answer`);
+  fs.writeFileSync(path.join(outDir, 'ended.txt'), `${code} ${ended.toFixed(3)}\n`);
+  if (code !== plan.code) fail(`the page reports exit code ${code}, not ${plan.code}`);
+  if (!after.ended || !after.again || after.canvas || after.full)
+    fail(`the page does not show its end as it should: ${JSON.stringify(after)}`);
+} catch (error) {
+  problems.push(error.message);
+} finally {
+  await browser.close();
+}
+if (problems.length) {
+  console.error(problems.map((problem) => `FAIL (${scenario}): ${problem}`).join('\n'));
+  process.exit(1);
+}

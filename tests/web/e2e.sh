@@ -1,0 +1,118 @@
+#!/usr/bin/env bash
+# End-to-end runs of the show's web page (the folder ./web.sh wrote) in Debian's Chromium, headful under Xvfb with
+# its sound going to a null sink of the run's own, served from 127.0.0.1 by Python, driven by drive.mjs:
+#   song             N answers the question; the canvas is 640x480 in the middle of the page; a still frame of the
+#                    title scene matches the nearest frame of muzu-capture (the tunnel's nearest is reported); the sound
+#                    recorded from the null sink follows the capture's sound; exit code 1 at the song's end,
+#                    about 61.2 s after the answer
+#   escape           a click on No; Esc ends the show with 0
+#   fullscreen       Y goes fullscreen, the canvas on the screen's largest 4:3 area with black bars; Esc leaves
+#                    it and ends the show with 0
+#   missing-picture  a picture removed from the folder: its error box ("LoadLZWFile error") in the page, then 1
+#   missing-song     the song removed: its error box ("MusicModule::Load error"), then 1
+#   no-sound         answered with Esc, which is no user gesture, under the browser's own autoplay policy: the
+#                    audio context never starts, and a module whose order 7, row 62 comes after 4.1 s still ends
+#                    the show in time, with nothing played through the sound server
+# In every scenario nothing is logged as an error on the page's console.
+# usage: e2e.sh SCENARIO DIST_DIR NODE_MODULES_DIR CAPTURE SHOW_DIR SONG_END_MODULE
+set -euo pipefail
+
+scenario=$1 dist_dir=$2 node_modules=$3 capture=$4 show_dir=$5 song_end_module=$6
+here=$(cd "$(dirname "$0")" && pwd)
+source "$here/../live/x_session.sh"
+source "$here/../support/nearest_frame.sh"
+http_pid="" record_pid=""
+end_web_session() {
+  [ -n "$record_pid" ] && kill "$record_pid" 2>/dev/null || true
+  [ -n "$http_pid" ] && kill "$http_pid" 2>/dev/null || true
+  end_session
+}
+trap end_web_session EXIT
+trap 'exit 143' TERM INT HUP
+fail() {
+  echo "FAIL ($scenario): $*" >&2
+  exit 1
+}
+
+[ -f "$dist_dir/muzu.wasm" ] || fail "no muzu.wasm in $dist_dir"
+# A wider screen than the show's shape, so that fullscreen has bars beside its 4:3 area.
+screen=1280x800
+start_xvfb "$screen" || fail "no X server"
+start_sound_server || fail "the sound server did not start: $(cat "$work/pulse.log")"
+
+mkdir -p "$work/site" "$work/out" "$work/home"
+cp -r "$dist_dir"/. "$work/site/"
+case "$scenario" in
+missing-picture) rm "$work/site/pics/logo.zpk" ;;
+missing-song) rm "$work/site/plonkk.xm" ;;
+no-sound) cp "$song_end_module" "$work/site/plonkk.xm" ;;
+esac
+
+# The capture's frames near the screenshots' times and its sound, made before the browser starts so that the two
+# do not share the processors: the title scene after its first flash, and the tunnel (both run to the song's end:
+# 1). The tunnel's motion runs on the show's own clock, which in the page starts before the sound is heard, so its
+# frames are looked for up to a few seconds later in the capture.
+if [ "$scenario" = song ]; then
+  for range in "title 440 600 2" "tunnel 1450 1800 2"; do
+    read -r name from to every <<<"$range"
+    code=0
+    (cd "$show_dir" && "$capture" --out "$work/capture-$name" --player own --from "$from" --to "$to" \
+                                  --every "$every" --no-video >"$work/capture.log" 2>&1) || code=$?
+    [ "$code" = 1 ] || fail "the capture ended with exit code $code: $(cat "$work/capture.log")"
+  done
+fi
+
+# The page from 127.0.0.1, on a port the system chooses.
+python3 -u -m http.server 0 --bind 127.0.0.1 --directory "$work/site" >"$work/http.log" 2>&1 &
+http_pid=$!
+wait_for 10 grep -q "port [0-9]" "$work/http.log" || fail "the web server did not start: $(cat "$work/http.log")"
+port=$(sed -n 's/.* port \([0-9]*\) .*/\1/p' "$work/http.log" | head -n1)
+
+if [ "$scenario" = song ]; then
+  parecord --device=muzu_test.monitor --rate=44100 --channels=2 --format=s16le --file-format=wav \
+           "$work/heard.wav" &
+  record_pid=$!
+fi
+
+HOME=$work/home MUZU_WINDOW_SIZE=${screen/x/,} \
+  node "$here/drive.mjs" "$scenario" "http://127.0.0.1:$port/" "$work/out" "$node_modules" || fail "in the browser (above)"
+
+case "$scenario" in
+song)
+  kill -INT "$record_pid"
+  wait "$record_pid" || true
+  record_pid=""
+  # The title scene's pictures on black stay still between its beats: a black corner tells such a frame from a
+  # white flash fading, whose brightness falls between the capture's frames.
+  for shot in "$work"/out/title-*.png; do
+    corner=$(/usr/bin/convert "$shot" -crop 16x16+0+0 -format "%[fx:maxima]" info:)
+    [ "$corner" = 0 ] && { cp "$shot" "$work/out/title.png"; break; }
+  done
+  [ -f "$work/out/title.png" ] || fail "the title scene never showed a still frame"
+  cp "$work/out/tunnel-0.png" "$work/out/tunnel.png"
+  for name in title tunnel; do
+    read -r mae far frame <<<"$(nearest_frame "$work/out/$name.png" "$work/capture-$name"/frame-*.png)"
+    echo "$name: nearest capture frame $frame, mean difference $mae, pixels more than 10% apart: $far"
+    # Measured here: the title 0.00002 to 0.00003 and 0%. WebGL through SwiftShader rounds edges and filters
+    # textures a little differently from Mesa's OSMesa. The nearest wrong title picture is 0.0067 apart with 1.4%
+    # of its pixels.
+    # The tunnel's motion and its dancers run on the show's own clock, the scene on the song heard: in the page the
+    # two are apart by the start-up and by any gap in the sound, so its nearest frame is only reported.
+    [ "$name" = tunnel ] && continue
+    awk -v m="$mae" -v f="$far" 'BEGIN { exit !(m < 0.01 && f < 0.04) }' ||
+      fail "the $name differs from the capture's $frame: mean $mae, $far of the pixels more than 10%"
+  done
+  node "$here/loudness.mjs" "$work/heard.wav" "$work/capture-title/audio.wav" ||
+    fail "the sound heard does not follow the song"
+  read -r _ ended <"$work/out/ended.txt"
+  awk -v s="$ended" 'BEGIN { exit !(s >= 61.2 && s < 64) }' ||
+    fail "the song ended $ended s after the answer, not 61.2 to 64 s"
+  ;;
+no-sound)
+  read -r _ ended <"$work/out/ended.txt"
+  echo "without sound the song ended $ended s after the answer"
+  awk -v s="$ended" 'BEGIN { exit !(s >= 4.1 && s < 8) }' ||
+    fail "without sound the song ended $ended s after the answer, not 4.1 to 8 s"
+  ;;
+esac
+echo "ok ($scenario)"
