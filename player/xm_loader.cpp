@@ -88,7 +88,31 @@ struct SampleHeader {
     int volume, finetune, type, panning, relativeNote;
 };
 
-// Decodes delta-coded data (as much as the file holds) and lays out the loop for playing.
+// Decodes the first `keep` delta-coded frames of one width, with room for one frame more.
+template <typename Frame>
+std::vector<Frame> DecodeDeltas(const Reader& file, std::size_t offset, int keep) {
+    std::vector<Frame> decoded(static_cast<std::size_t>(keep) + 1);
+    Frame running = 0;
+    for (int i = 0; i < keep; ++i) {
+        const auto delta = sizeof(Frame) == 2 ? file.U16(offset + 2 * static_cast<std::size_t>(i)) : file.U8(offset + i);
+        running = static_cast<Frame>(running + delta);
+        decoded[i] = running;
+    }
+    return decoded;
+}
+
+// The frame that follows the played part's last one: the loop's start, the same frame where a ping-pong turns, or
+// silence after an unlooped end.
+template <typename Frame>
+void SetEdgeFrame(std::vector<Frame>& frames, const Sample& sample) {
+    Frame edge = 0;
+    if (sample.loop == LoopType::Forward) edge = frames[sample.loopStart];
+    if (sample.loop == LoopType::PingPong) edge = frames[sample.length - 1];
+    frames[sample.length] = edge;
+}
+
+// Decodes delta-coded data (as much as the file holds) in its own width; frames after a loop's end never play and
+// are not kept.
 Sample MakeSample(const SampleHeader& header, const Reader& file, std::size_t offset) {
     Sample sample;
     sample.volume = std::min(header.volume, 64);
@@ -100,36 +124,20 @@ Sample MakeSample(const SampleHeader& header, const Reader& file, std::size_t of
     const std::size_t bytes = std::min<std::size_t>(header.lengthBytes, available);
     const int bytesPerFrame = sixteenBit ? 2 : 1;
     const int frames = static_cast<int>(bytes / bytesPerFrame);
-    std::vector<float> decoded(static_cast<std::size_t>(frames));
-    int running = 0;
-    for (int i = 0; i < frames; ++i) {
-        if (sixteenBit) {
-            running = static_cast<std::int16_t>(running + file.U16(offset + 2 * static_cast<std::size_t>(i)));
-            decoded[i] = running / 32768.0f;
-        } else {
-            running = static_cast<std::int8_t>(running + file.U8(offset + i));
-            decoded[i] = running / 128.0f;
-        }
-    }
-    int loopStart = static_cast<int>(std::min<std::uint32_t>(header.loopStartBytes / bytesPerFrame, frames));
-    int loopLength = static_cast<int>(
+    const int loopStart = static_cast<int>(std::min<std::uint32_t>(header.loopStartBytes / bytesPerFrame, frames));
+    const int loopLength = static_cast<int>(
         std::min<std::uint32_t>(header.loopLengthBytes / bytesPerFrame, static_cast<std::uint32_t>(frames - loopStart)));
-    int loopType = header.type & 3;
-    if (loopLength == 0) loopType = 0;
-    sample.looped = loopType != 0;
+    const int loopType = loopLength == 0 ? 0 : header.type & 3;
+    sample.loop = loopType == 0 ? LoopType::None : loopType == 2 ? LoopType::PingPong : LoopType::Forward;
     sample.loopStart = loopStart;
-    if (loopType == 0) {
-        sample.length = frames;
-        sample.frames = std::move(decoded);
-        sample.frames.push_back(0.0f);
-        return sample;
+    sample.length = loopType == 0 ? frames : loopStart + loopLength;
+    if (sixteenBit) {
+        sample.frames16 = DecodeDeltas<std::int16_t>(file, offset, sample.length);
+        SetEdgeFrame(sample.frames16, sample);
+    } else {
+        sample.frames8 = DecodeDeltas<std::int8_t>(file, offset, sample.length);
+        SetEdgeFrame(sample.frames8, sample);
     }
-    const int loopEnd = loopStart + loopLength;
-    sample.frames.assign(decoded.begin(), decoded.begin() + loopEnd);
-    if (loopType == 2)
-        for (int i = loopEnd - 1; i >= loopStart; --i) sample.frames.push_back(decoded[i]);
-    sample.length = static_cast<int>(sample.frames.size());
-    sample.frames.push_back(sample.frames[loopStart]);
     return sample;
 }
 
