@@ -44,6 +44,7 @@ void RestartInstrument(ChannelState& channel) {
     channel.keyOn = true;
     channel.fadeout = 65536;
     channel.volumeEnvelopeTick = channel.panningEnvelopeTick = 0;
+    channel.panningEnvelopeHeld = false;
     channel.autoVibratoPosition = 0;
     const Instrument* instrument = channel.instrument;
     if (instrument && instrument->vibratoSweep) {
@@ -57,7 +58,16 @@ void RestartInstrument(ChannelState& channel) {
     channel.tremorOn = true;
 }
 
+// Whether the envelope waits at its sustain point now.
+bool AtSustain(const Envelope& envelope, int tick) {
+    return envelope.sustain && tick == envelope.points[envelope.sustainPoint].tick;
+}
+
 void KeyOff(ChannelState& channel) {
+    // The original tracker releases a panning envelope that waits at its sustain point past that point, where it
+    // never finds the point again: it stays at the sustain value.
+    if (channel.keyOn && channel.instrument && AtSustain(channel.instrument->panningEnvelope, channel.panningEnvelopeTick))
+        channel.panningEnvelopeHeld = true;
     channel.keyOn = false;
     if (!channel.instrument || channel.instrument->volumeEnvelope.points.empty()) {
         channel.volume = channel.outVolume = 0;
@@ -423,7 +433,7 @@ void AdvanceEnvelope(const Envelope& envelope, bool keyOn, int& tick, int& value
         return;
     }
     value = EnvelopeValue(envelope, tick);
-    if (keyOn && envelope.sustain && tick == envelope.points[envelope.sustainPoint].tick) return;
+    if (keyOn && AtSustain(envelope, tick)) return;
     ++tick;
     if (envelope.loop && tick == envelope.points[envelope.loopEnd].tick) tick = envelope.points[envelope.loopStart].tick;
 }
@@ -468,8 +478,8 @@ void AdvanceInstrument(ChannelState& channel) {
     const Instrument* instrument = channel.instrument;
     if (!instrument) return;
     AdvanceEnvelope(instrument->volumeEnvelope, channel.keyOn, channel.volumeEnvelopeTick, channel.volumeEnvelopeValue, 64);
-    AdvanceEnvelope(instrument->panningEnvelope, channel.keyOn, channel.panningEnvelopeTick, channel.panningEnvelopeValue,
-                    32);
+    AdvanceEnvelope(instrument->panningEnvelope, channel.keyOn || channel.panningEnvelopeHeld, channel.panningEnvelopeTick,
+                    channel.panningEnvelopeValue, 32);
     if (!channel.keyOn) channel.fadeout = std::max(0, channel.fadeout - instrument->fadeout * 2);
     channel.autoVibratoOffset = 0;
     if (instrument->vibratoDepth) {
@@ -501,7 +511,7 @@ float VolumeOf(const ChannelState& channel, const SongState& song) {
 int PanningOf(const ChannelState& channel) {
     const int pan = channel.panning;
     if (!channel.instrument || channel.instrument->panningEnvelope.points.empty()) return pan;
-    return std::clamp(pan + (channel.panningEnvelopeValue - 32) * (128 - std::abs(pan - 128)) / 32, 0, 255);
+    return std::clamp(pan + (channel.panningEnvelopeValue - 32) * (128 - std::abs(pan - 128)) / 32, 0, 256);
 }
 
 }  // namespace player

@@ -57,6 +57,7 @@ struct ChannelState {
     int fadeout = 65536;
     int volumeEnvelopeTick = 0, panningEnvelopeTick = 0;
     int volumeEnvelopeValue = 64, panningEnvelopeValue = 32;
+    bool panningEnvelopeHeld = false;  // released while held at its sustain point: it stays there
     int globalSlideMemory = 0;
     int autoVibratoPosition = 0, autoVibratoAmplitude = 0, autoVibratoSweep = 0, autoVibratoOffset = 0;
     bool levelSet = false;  // volume or panning was set outright this tick, not slid
@@ -74,6 +75,6 @@ void AdvanceInstrument(ChannelState& channel);
 // What the voice plays during this tick.
 double FrequencyOf(const ChannelState& channel, const SongState& song);
 float VolumeOf(const ChannelState& channel, const SongState& song);  // 0..1
-int PanningOf(const ChannelState& channel);                        // 0..255
+int PanningOf(const ChannelState& channel);                        // 0..256
 
 }  // namespace player

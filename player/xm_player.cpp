@@ -158,7 +158,9 @@ void XmPlayer::SetVoiceTargets(int sampleRate, int tickFrames) {
         voice.rampFrames = ramp;
         // Without the short ramp, only slides and envelopes glide; a new note or a level set outright jumps, or
         // takes the original tracker's 5 ms in files saved by it.
-        if ((voice.justStarted || channel.levelSet) && !shortRamp) {
+        // A glide from or to silence is a jump there too.
+        const bool fromOrToSilence = (voice.gainLeft == 0 && voice.gainRight == 0) || (voice.targetLeft == 0 && voice.targetRight == 0);
+        if ((voice.justStarted || channel.levelSet || fromOrToSilence) && !shortRamp) {
             voice.rampFrames = quickRamp;
             if (quickRamp == 0) {
                 voice.gainLeft = voice.targetLeft;

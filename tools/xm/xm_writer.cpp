@@ -52,7 +52,7 @@ void WriteHeader(Bytes& out, const Module& m) {
     out.U16(static_cast<unsigned>(m.channels));
     out.U16(static_cast<unsigned>(m.patterns.size()));  // a count, not the highest index
     out.U16(static_cast<unsigned>(m.instruments.size()));
-    out.U16(1);  // linear frequency table
+    out.U16(m.linearPeriods ? 1 : 0);
     out.U16(static_cast<unsigned>(m.speed));
     out.U16(static_cast<unsigned>(m.bpm));
     for (std::uint8_t order : m.orders) out.U8(order);

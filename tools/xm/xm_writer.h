@@ -72,6 +72,7 @@ struct Module {
     int speed = 6;     // ticks per row, 1..31
     int bpm = 125;     // 32..255
     int restart = 0;
+    bool linearPeriods = true;  // false: the Amiga frequency table
     std::vector<std::uint8_t> orders;  // pattern index per order
     std::vector<Pattern> patterns;
     std::vector<Instrument> instruments;
