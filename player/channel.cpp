@@ -63,10 +63,14 @@ bool AtSustain(const Envelope& envelope, int tick) {
     return envelope.sustain && tick == envelope.points[envelope.sustainPoint].tick;
 }
 
+bool AtPoint(const Envelope& envelope, int tick) {
+    return std::any_of(envelope.points.begin(), envelope.points.end(), [&](const EnvelopePoint& point) { return point.tick == tick; });
+}
+
 void KeyOff(ChannelState& channel) {
-    // The original tracker releases a panning envelope that waits at its sustain point past that point, where it
-    // never finds the point again: it stays at the sustain value.
-    if (channel.keyOn && channel.instrument && AtSustain(channel.instrument->panningEnvelope, channel.panningEnvelopeTick))
+    // The original tracker releases a panning envelope that stands on a point (waiting at its sustain point, or
+    // just restarted) past that point, where it never finds the point again: it stays at that point's value.
+    if (channel.keyOn && channel.instrument && AtPoint(channel.instrument->panningEnvelope, channel.panningEnvelopeTick))
         channel.panningEnvelopeHeld = true;
     channel.keyOn = false;
     if (!channel.instrument || channel.instrument->volumeEnvelope.points.empty()) {
@@ -149,14 +153,20 @@ void VolumeColumnFirstTick(ChannelState& channel, int value) {
 }
 
 // Note, instrument and volume column of the cell, on the row's first tick or after a note delay.
-void PlayCell(ChannelState& channel, const Cell& cell, const SongState& song) {
+void SelectInstrument(ChannelState& channel, int instrumentNumber, const SongState& song) {
     const Module& module = *song.module;
-    const int instrumentNumber = cell.instrument;
     if (instrumentNumber)
         channel.instrument = instrumentNumber <= static_cast<int>(module.instruments.size())
                                  ? &module.instruments[instrumentNumber - 1]
                                  : nullptr;
-    if (cell.note == KeyOffNote) {
+}
+
+void PlayCell(ChannelState& channel, const Cell& cell, const SongState& song) {
+    const int instrumentNumber = cell.instrument;
+    SelectInstrument(channel, instrumentNumber, song);
+    // K00 beside a note is a key-off in its place: the note never plays.
+    const bool keyOffNow = cell.note == KeyOffNote || (cell.note && cell.effect == 0x14 && cell.param == 0);
+    if (keyOffNow) {
         KeyOff(channel);
         if (instrumentNumber) ResetVolumes(channel);
     } else if (cell.note) {
@@ -173,6 +183,22 @@ void PlayCell(ChannelState& channel, const Cell& cell, const SongState& song) {
         ResetVolumes(channel);
         RestartInstrument(channel);
     }
+    VolumeColumnFirstTick(channel, cell.volume);
+}
+
+// A delayed cell on its tick. The original tracker plays its note (the last one when it has none) as a new note
+// whatever portamento the cell holds, and restarts the instrument even after a key-off: the key is held again, but a
+// panning envelope the key-off left standing stays where the restart puts it.
+void PlayDelayedCell(ChannelState& channel, const Cell& cell, const SongState& song) {
+    SelectInstrument(channel, cell.instrument, song);
+    const bool keyOff = cell.note == KeyOffNote;
+    const int note = cell.note ? cell.note : channel.note;
+    if (keyOff) KeyOff(channel);
+    else if (note) TriggerNote(channel, note, cell, song);
+    if (cell.instrument) ResetVolumes(channel);
+    const bool panningHeld = channel.panningEnvelopeHeld;
+    RestartInstrument(channel);
+    channel.panningEnvelopeHeld = panningHeld;
     VolumeColumnFirstTick(channel, cell.volume);
 }
 
@@ -393,7 +419,7 @@ void EffectLaterTick(ChannelState& channel, SongState& song) {
     case 0xE:
         if (x == 0x9 && y && song.tick % y == 0) Retrigger(channel);
         if (x == 0xC && song.tick == y) channel.volume = 0, channel.levelSet = true;
-        if (x == 0xD && song.tick == y && !song.inPatternDelay) PlayCell(channel, cell, song);
+        if (x == 0xD && song.tick == y && !song.inPatternDelay) PlayDelayedCell(channel, cell, song);
         break;
     case 0x11: {
         const int memory = channel.globalSlideMemory;
@@ -478,8 +504,10 @@ void AdvanceInstrument(ChannelState& channel) {
     const Instrument* instrument = channel.instrument;
     if (!instrument) return;
     AdvanceEnvelope(instrument->volumeEnvelope, channel.keyOn, channel.volumeEnvelopeTick, channel.volumeEnvelopeValue, 64);
-    AdvanceEnvelope(instrument->panningEnvelope, channel.keyOn || channel.panningEnvelopeHeld, channel.panningEnvelopeTick,
-                    channel.panningEnvelopeValue, 32);
+    if (channel.panningEnvelopeHeld)
+        channel.panningEnvelopeValue = EnvelopeValue(instrument->panningEnvelope, channel.panningEnvelopeTick);
+    else
+        AdvanceEnvelope(instrument->panningEnvelope, channel.keyOn, channel.panningEnvelopeTick, channel.panningEnvelopeValue, 32);
     if (!channel.keyOn) channel.fadeout = std::max(0, channel.fadeout - instrument->fadeout * 2);
     channel.autoVibratoOffset = 0;
     if (instrument->vibratoDepth) {

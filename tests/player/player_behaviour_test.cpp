@@ -129,6 +129,8 @@ const std::vector<BehaviourCase>& Cases() {
          {{0, 0, Play(C4, SawFading)}, {2, 0, Play(xm::KeyOffNote, 0)}},
          [](xm::Module& module) { module.instruments[SawFading - 1].fadeout = 0xFFF; }},
         {"key-off", "panning envelope held at its sustain point", {{0, 0, Play(C4, Saw)}, {1, 0, Play(xm::KeyOffNote, 0)}}},
+        {"key-off", "key-off while the panning envelope moves, and on its first point",
+         {{0, 0, Play(C4, Saw, 0x14, 2)}, {3, 0, Play(C4, Saw)}, {5, 0, Effect(0x14, 0)}, {6, 1, Play(G4, Saw, 0x14, 0)}}},
         {"key-off", "Lxx sets the envelope position", {{0, 0, Play(C4, Saw)}, {2, 0, Effect(0x15, 12)}, {5, 0, Effect(0x15, 2)}}},
         {"key-off", "Lxx after key-off", {{0, 0, Play(C4, Saw)}, {2, 0, Play(xm::KeyOffNote, 0)}, {4, 0, Effect(0x15, 5)}}},
         {"key-off", "key-off then tone portamento", {{0, 0, Play(C4, Saw)}, {2, 0, Play(xm::KeyOffNote, 0)}, {3, 0, Play(G4, 0, 3, 0x20)}}},
