@@ -24,11 +24,12 @@ void ClampVolume(int& volume) { volume = std::clamp(volume, 0, 64); }
 void ClampPeriod(int& period) { period = std::clamp(period, 1, MaxPeriod); }
 
 // An LFO step of vibrato or tremolo: 0..255 scaled later by depth; negative in the cycle's second half.
-int Waveform(int wave, int position) {
+// The ramp turns by `rampPosition`: the original tracker's tremolo ramp turns with the vibrato's position.
+int Waveform(int wave, int position, int rampPosition) {
     const int index = (position >> 2) & 31;
     int value = 255;
     if ((wave & 3) == 0) value = VibratoSine[index];
-    if ((wave & 3) == 1) value = (position & 128) ? 255 - index * 8 : index * 8;
+    if ((wave & 3) == 1) value = (rampPosition & 128) ? 255 - index * 8 : index * 8;
     return (position & 128) ? -value : value;
 }
 
@@ -55,7 +56,7 @@ void RestartInstrument(ChannelState& channel) {
         channel.autoVibratoSweep = 0;
     }
     channel.tremorCounter = 0;
-    channel.tremorOn = true;
+    channel.tremorOn = false;  // the first tick of tremor begins its on phase
 }
 
 // Whether the envelope waits at its sustain point now.
@@ -203,13 +204,13 @@ void PlayDelayedCell(ChannelState& channel, const Cell& cell, const SongState& s
 }
 
 void Vibrato(ChannelState& channel) {
-    const int delta = Waveform(channel.vibratoWave, channel.vibratoPosition) * channel.vibratoDepth / 32;
+    const int delta = Waveform(channel.vibratoWave, channel.vibratoPosition, channel.vibratoPosition) * channel.vibratoDepth / 32;
     channel.outPeriod = channel.period + delta;
     channel.vibratoPosition = (channel.vibratoPosition + channel.vibratoSpeed) & 255;
 }
 
 void Tremolo(ChannelState& channel) {
-    const int delta = Waveform(channel.tremoloWave, channel.tremoloPosition) * channel.tremoloDepth / 64;
+    const int delta = Waveform(channel.tremoloWave, channel.tremoloPosition, channel.vibratoPosition) * channel.tremoloDepth / 64;
     channel.outVolume = std::clamp(channel.volume + delta, 0, 64);
     channel.tremoloPosition = (channel.tremoloPosition + channel.tremoloSpeed) & 255;
 }
@@ -261,9 +262,14 @@ void MultiRetrigger(ChannelState& channel) {
 
 void Tremor(ChannelState& channel) {
     const int on = HighNibble(channel.tremorMemory) + 1, off = LowNibble(channel.tremorMemory) + 1;
-    channel.tremorOn = channel.tremorCounter % (on + off) < on;
-    channel.tremorCounter++;
+    // A phase runs out before the next begins, with the lengths the parameter gives at that tick.
+    if (channel.tremorCounter == 0) {
+        channel.tremorOn = !channel.tremorOn;
+        channel.tremorCounter = channel.tremorOn ? on : off;
+    }
+    --channel.tremorCounter;
     channel.outVolume = channel.tremorOn ? channel.volume : 0;
+    channel.tremorLeftVolume = true;
 }
 
 void ExtendedFirstTick(ChannelState& channel, int command, int x, SongState& song) {
@@ -305,6 +311,10 @@ void ExtendedFirstTick(ChannelState& channel, int command, int x, SongState& son
         break;
     case 0xC:
         if (x == 0) channel.volume = 0, channel.levelSet = true;
+        break;
+    case 0x9:
+        // E90 on a row without a note starts the note again at once.
+        if (x == 0 && !channel.cell.note) Retrigger(channel);
         break;
     case 0xE:
         if (!song.inPatternDelay && song.patternDelay == 0) song.patternDelay = x;
@@ -360,7 +370,9 @@ void EffectFirstTick(ChannelState& channel, SongState& song) {
     case 0x1B:
         if (x) channel.retrigVolumeMemory = x;
         if (y) channel.retrigIntervalMemory = y;
+        // A note's own tick counts toward the interval.
         if (!channel.cell.note) MultiRetrigger(channel);
+        else ++channel.retrigCounter;
         break;
     case 0x1D: if (param) channel.tremorMemory = param; break;
     case 0x21:
@@ -439,6 +451,29 @@ void EffectLaterTick(ChannelState& channel, SongState& song) {
 
 bool ChangesOutputVolume(int effect) { return effect == 0x7 || effect == 0x1D; }
 
+// Whether the cell sets or slides the volume. Until one does, the original tracker goes on playing the volume that
+// tremor left.
+bool SetsVolume(const Cell& cell) {
+    const int column = HighNibble(cell.volume), extended = HighNibble(cell.param);
+    const bool columnSets = column >= 0x1 && column <= 0x9;
+    const bool effectSets = cell.effect == 0x5 || cell.effect == 0x6 || cell.effect == 0xA || cell.effect == 0xC ||
+                            cell.effect == 0x1B || (cell.effect == 0xE && (extended == 0xA || extended == 0xB || extended == 0xC));
+    return columnSets || effectSets;
+}
+
+// The heard volume after the tick's effects. Tremolo and tremor set it themselves on later ticks, and their first
+// tick keeps what they last set unless the volume changes.
+void SettleOutputVolume(ChannelState& channel, int volumeBefore, bool firstTick) {
+    const bool volumeChanged = channel.levelSet || channel.volume != volumeBefore;
+    if (ChangesOutputVolume(channel.cell.effect)) {
+        if (!firstTick || !volumeChanged) return;
+    } else if (channel.tremorLeftVolume && !volumeChanged && !SetsVolume(channel.cell)) {
+        return;
+    }
+    channel.tremorLeftVolume = false;
+    channel.outVolume = channel.volume;
+}
+
 // The envelope's value at `tick`, between its points.
 int EnvelopeValue(const Envelope& envelope, int tick) {
     const auto& points = envelope.points;
@@ -483,21 +518,23 @@ void StartRow(ChannelState& channel, const Cell& cell, SongState& song) {
     }
     channel.cell = cell;
     channel.outPeriod = channel.period;
+    const int volumeBefore = channel.volume;
     const bool delayed = cell.effect == 0xE && HighNibble(cell.param) == 0xD && LowNibble(cell.param) != 0;
     if (!delayed) PlayCell(channel, cell, song);
     EffectFirstTick(channel, song);
     channel.outPeriod = channel.period;
     // A vibrato going on keeps its offset on the row's first tick, without moving on.
     if (cell.effect == 0x4 || cell.effect == 0x6 || HighNibble(cell.volume) == 0xB)
-        channel.outPeriod += Waveform(channel.vibratoWave, channel.vibratoPosition) * channel.vibratoDepth / 32;
-    if (!ChangesOutputVolume(cell.effect)) channel.outVolume = channel.volume;
+        channel.outPeriod += Waveform(channel.vibratoWave, channel.vibratoPosition, channel.vibratoPosition) * channel.vibratoDepth / 32;
+    SettleOutputVolume(channel, volumeBefore, true);
 }
 
 void ContinueRow(ChannelState& channel, SongState& song) {
     channel.outPeriod = channel.period;
+    const int volumeBefore = channel.volume;
     VolumeColumnLaterTick(channel, song);
     EffectLaterTick(channel, song);
-    if (!ChangesOutputVolume(channel.cell.effect)) channel.outVolume = channel.volume;
+    SettleOutputVolume(channel, volumeBefore, false);
 }
 
 void AdvanceInstrument(ChannelState& channel) {

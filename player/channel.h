@@ -48,8 +48,9 @@ struct ChannelState {
     int offsetMemory = 0;
     int vibratoSpeed = 0, vibratoDepth = 0, vibratoPosition = 0, vibratoWave = 0;
     int tremoloSpeed = 0, tremoloDepth = 0, tremoloPosition = 0, tremoloWave = 0;
-    int tremorMemory = 0, tremorCounter = 0;
-    bool tremorOn = true;
+    int tremorMemory = 0, tremorCounter = 0;  // ticks left in the tremor's phase
+    bool tremorOn = false;
+    bool tremorLeftVolume = false;  // the heard volume is tremor's until the volume is set or slid
     int retrigVolumeMemory = 0, retrigIntervalMemory = 0, retrigCounter = 0;
     bool glissando = false;
     int loopStartRow = 0, loopCount = 0;
