@@ -171,7 +171,8 @@ void PlayCell(ChannelState& channel, const Cell& cell, const SongState& song) {
         KeyOff(channel);
         if (instrumentNumber) ResetVolumes(channel);
     } else if (cell.note) {
-        if (HasTonePorta(cell) && channel.voice.active && channel.period > 0) {
+        // Tone portamento slides, never starts a note: after a sample has ended it stays silent.
+        if (HasTonePorta(cell) && channel.period > 0) {
             SetTonePortaTarget(channel, cell.note, song);
         } else {
             TriggerNote(channel, cell.note, cell, song);
@@ -221,7 +222,12 @@ void TonePorta(ChannelState& channel, const SongState& song) {
         channel.period = std::min(channel.period + channel.portaSpeed, channel.targetPeriod);
     else if (channel.period > channel.targetPeriod)
         channel.period = std::max(channel.period - channel.portaSpeed, channel.targetPeriod);
-    channel.outPeriod = channel.glissando ? RoundToSemitone(channel.period, channel.finetune, Linear(song)) : channel.period;
+    channel.outPeriod = channel.period;
+    if (channel.glissando) {
+        channel.outPeriod = RoundToSemitone(channel.period, channel.finetune, Linear(song));
+        channel.glissandoFrom = channel.period;
+        channel.glissandoPeriod = channel.outPeriod;
+    }
 }
 
 void VolumeSlide(ChannelState& channel) {
@@ -328,7 +334,12 @@ void EffectFirstTick(ChannelState& channel, SongState& song) {
     switch (effect) {
     case 0x1: if (param) channel.portaUpMemory = param; break;
     case 0x2: if (param) channel.portaDownMemory = param; break;
-    case 0x3: if (param) channel.portaSpeed = param * 4; break;
+    case 0x3:
+        if (param) channel.portaSpeed = param * 4;
+        // A speed in the volume column counts over the effect column's.
+        if (HighNibble(channel.cell.volume) == 0xF && LowNibble(channel.cell.volume))
+            channel.portaSpeed = LowNibble(channel.cell.volume) * 64;
+        break;
     case 0x4:
         if (x) channel.vibratoSpeed = x * 4;
         if (y) channel.vibratoDepth = y;
@@ -407,8 +418,10 @@ void EffectLaterTick(ChannelState& channel, SongState& song) {
     switch (cell.effect) {
     case 0x0:
         if (param) {
-            // The original tracker counts ticks down, which starts its arpeggio on the last step.
-            const int step = (song.speed - song.tick) % 3;
+            // The original tracker counts ticks down, which starts its arpeggio on the last step. Its table of steps
+            // covers 16 ticks; above that it reads the next table, whose first value is 0 and the rest are not.
+            const int down = song.speed - song.tick;
+            const int step = down < 16 ? down % 3 : down == 16 ? 0 : 2;
             if (step) channel.outPeriod = PeriodUp(channel.period, step == 1 ? x : y, Linear(song));
         }
         break;
@@ -509,6 +522,11 @@ int AutoVibratoWave(int type, int position) {
     }
 }
 
+// The period heard when no effect moves it this tick: a semitone glissando reached stays until the period moves.
+int HeardPeriod(const ChannelState& channel) {
+    return channel.glissandoPeriod && channel.period == channel.glissandoFrom ? channel.glissandoPeriod : channel.period;
+}
+
 }  // namespace
 
 void StartRow(ChannelState& channel, const Cell& cell, SongState& song) {
@@ -517,12 +535,12 @@ void StartRow(ChannelState& channel, const Cell& cell, SongState& song) {
         return;
     }
     channel.cell = cell;
-    channel.outPeriod = channel.period;
+    channel.outPeriod = HeardPeriod(channel);
     const int volumeBefore = channel.volume;
     const bool delayed = cell.effect == 0xE && HighNibble(cell.param) == 0xD && LowNibble(cell.param) != 0;
     if (!delayed) PlayCell(channel, cell, song);
     EffectFirstTick(channel, song);
-    channel.outPeriod = channel.period;
+    channel.outPeriod = HeardPeriod(channel);
     // A vibrato going on keeps its offset on the row's first tick, without moving on.
     if (cell.effect == 0x4 || cell.effect == 0x6 || HighNibble(cell.volume) == 0xB)
         channel.outPeriod += Waveform(channel.vibratoWave, channel.vibratoPosition, channel.vibratoPosition) * channel.vibratoDepth / 32;
@@ -530,7 +548,7 @@ void StartRow(ChannelState& channel, const Cell& cell, SongState& song) {
 }
 
 void ContinueRow(ChannelState& channel, SongState& song) {
-    channel.outPeriod = channel.period;
+    channel.outPeriod = HeardPeriod(channel);
     const int volumeBefore = channel.volume;
     VolumeColumnLaterTick(channel, song);
     EffectLaterTick(channel, song);

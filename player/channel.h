@@ -53,6 +53,7 @@ struct ChannelState {
     bool tremorLeftVolume = false;  // the heard volume is tremor's until the volume is set or slid
     int retrigVolumeMemory = 0, retrigIntervalMemory = 0, retrigCounter = 0;
     bool glissando = false;
+    int glissandoFrom = 0, glissandoPeriod = 0;  // the period glissando last rounded, and what it rounded it to
     int loopStartRow = 0, loopCount = 0;
     bool keyOn = false;
     int fadeout = 65536;

@@ -2,6 +2,7 @@
 #include "player/mixer.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 
 namespace player {
@@ -76,9 +77,33 @@ void MixFrames(Voice& voice, Walk walk, const Frame* data, std::size_t mirror, f
     else MixWalk<Frame, false>(voice, walk, data, mirror, scale, out, frames);
 }
 
+// The level the voice's last frame was heard at.
+template <typename Frame>
+EndTail LastLevel(const Voice& voice, const Frame* data, float scale, bool interpolate) {
+    const std::uint64_t last = voice.position - voice.increment;
+    const float value = (interpolate ? Read<Frame, Walk::Forward, true>(data, 0, last) : Read<Frame, Walk::Forward, false>(data, 0, last)) * scale;
+    return {value * voice.gainLeft, value * voice.gainRight};
+}
+
 }  // namespace
 
-void MixVoice(Voice& voice, float* out, std::size_t frames, bool interpolate) {
+void MixTail(EndTail& tail, float* out, std::size_t frames) {
+    constexpr float Fall = 255.0f / 256.0f;
+    // Below this the tail is silence; stopping there keeps denormal numbers out of the loop.
+    constexpr float Silent = 1e-7f;
+    if (std::abs(tail.left) < Silent && std::abs(tail.right) < Silent) {
+        tail = {};
+        return;
+    }
+    for (std::size_t i = 0; i < frames; ++i) {
+        tail.left *= Fall;
+        tail.right *= Fall;
+        out[2 * i] += tail.left;
+        out[2 * i + 1] += tail.right;
+    }
+}
+
+void MixVoice(Voice& voice, float* out, std::size_t frames, bool interpolate, EndTail& tail) {
     if (voice.rampFrames == 0) voice.gainLeft = voice.targetLeft, voice.gainRight = voice.targetRight;
     while (frames > 0 && voice.active && voice.sample) {
         const Sample& sample = *voice.sample;
@@ -88,6 +113,11 @@ void MixVoice(Voice& voice, float* out, std::size_t frames, bool interpolate) {
         if (voice.position >= end) {
             if (sample.loop == LoopType::None) {
                 voice.active = false;
+                EndTail ended = sample.frames16.empty() ? LastLevel(voice, sample.frames8.data(), 1.0f / 128.0f, interpolate)
+                                                        : LastLevel(voice, sample.frames16.data(), 1.0f / 32768.0f, interpolate);
+                MixTail(ended, out, frames);
+                tail.left += ended.left;
+                tail.right += ended.right;
                 break;
             }
             const std::uint64_t loopStart = static_cast<std::uint64_t>(sample.loopStart) << 32;

@@ -46,7 +46,8 @@ int RoundToSemitone(int period, int finetune, bool linear) {
     if (period <= 0) return period;
     const int fine = (finetune >> 3) * 4;
     if (linear) {
-        const int steps = (7680 - fine - period + 32) / 64;
+        // Half way between two semitones rounds to the lower.
+        const int steps = (7680 - fine - period + 31) / 64;
         return 7680 - steps * 64 - fine;
     }
     const double semitones = std::round(12.0 * std::log2(NotePeriod(48, finetune, false) / static_cast<double>(period)));
