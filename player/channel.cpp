@@ -263,6 +263,9 @@ void MultiRetrigger(ChannelState& channel) {
     case 15: volume *= 2; break;
     }
     ClampVolume(volume);
+    // A volume set in the volume column is the volume of every retrigger.
+    const int column = channel.cell.volume;
+    if (column >= 0x10 && column <= 0x50) volume = column - 0x10;
     StartVoice(channel, 0);
 }
 
@@ -323,9 +326,20 @@ void ExtendedFirstTick(ChannelState& channel, int command, int x, SongState& son
         if (x == 0 && !channel.cell.note) Retrigger(channel);
         break;
     case 0xE:
-        if (!song.inPatternDelay && song.patternDelay == 0) song.patternDelay = x;
+        // Several on one row: the last channel's counts.
+        if (!song.inPatternDelay) song.patternDelay = x;
         break;
     }
+}
+
+// Lxx. The original tracker moves the panning envelope only when the volume envelope has a sustain point, and a
+// panning envelope with a sustain point, moved while the key is held, stays at the value it was moved to.
+void SetEnvelopePosition(ChannelState& channel, int tick) {
+    channel.volumeEnvelopeTick = tick;
+    const Instrument* instrument = channel.instrument;
+    if (!instrument || !instrument->volumeEnvelope.sustain) return;
+    channel.panningEnvelopeTick = tick;
+    if (instrument->panningEnvelope.sustain && channel.keyOn) channel.panningEnvelopeHeld = true;
 }
 
 void EffectFirstTick(ChannelState& channel, SongState& song) {
@@ -376,14 +390,14 @@ void EffectFirstTick(ChannelState& channel, SongState& song) {
     case 0x10: song.globalVolume = std::min(param, 64); break;
     case 0x11: if (param) channel.globalSlideMemory = param; break;
     case 0x14: if (param == 0) KeyOff(channel); break;
-    case 0x15: channel.volumeEnvelopeTick = channel.panningEnvelopeTick = param; break;
+    case 0x15: SetEnvelopePosition(channel, param); break;
     case 0x19: if (param) channel.panSlideMemory = param; break;
     case 0x1B:
         if (x) channel.retrigVolumeMemory = x;
         if (y) channel.retrigIntervalMemory = y;
-        // A note's own tick counts toward the interval.
+        // A note's own tick counts toward the interval, unless the volume column holds something.
         if (!channel.cell.note) MultiRetrigger(channel);
-        else ++channel.retrigCounter;
+        else if (!channel.cell.volume) ++channel.retrigCounter;
         break;
     case 0x1D: if (param) channel.tremorMemory = param; break;
     case 0x21:

@@ -169,7 +169,8 @@ const std::vector<BehaviourCase>& Cases() {
         // The Amiga frequency table.
         {"amiga table", "B notes at several finetunes",
          {{0, 0, Play(B3, Noise)}, {2, 0, Play(B4, Noise, 0xE, 0x5F)}, {4, 0, Play(B4, Noise, 0xE, 0x53)}, {6, 0, Play(B3, Noise, 0xE, 0x59)},
-          {8, 0, Play(C5, Noise, 0xE, 0x51)}, {10, 0, Play(B4, Noise, 1, 0x04)}},
+          {8, 0, Play(C5, Noise, 0xE, 0x51)}, {10, 0, Play(B4, Noise, 0xE, 0x5C)}, {12, 0, Play(B3, Noise, 0xE, 0x5A)},
+          {14, 0, Play(B4, Noise, 1, 0x04)}},
          [](xm::Module& module) { module.linearPeriods = false; }},
         {"amiga table", "portamento and vibrato", {{0, 0, Play(C4, Noise, 1, 0x10)}, {2, 0, Play(G4, 0, 3, 0x20)}, {4, 0, Effect(4, 0x48)}},
          [](xm::Module& module) { module.linearPeriods = false; }},
