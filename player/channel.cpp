@@ -10,8 +10,9 @@
 namespace player {
 namespace {
 
-constexpr int VibratoSine[32] = {0,   24,  49,  74,  97,  120, 141, 161, 180, 197, 212, 224, 235, 244, 250, 253,
-                                  255, 253, 250, 244, 235, 224, 212, 197, 180, 161, 141, 120, 97,  74,  49,  24};
+// Half a sine cycle in the reference player's steps: twice a table that peaks at 127.
+constexpr int VibratoSine[32] = {0,   24,  50,  74,  98,  120, 142, 162, 180, 196, 212, 224, 234, 244, 250, 252,
+                                  254, 252, 250, 244, 234, 224, 212, 196, 180, 162, 142, 120, 98,  74,  50,  24};
 constexpr int KeyOffNote = 97;
 constexpr int MaxPeriod = 32000;
 

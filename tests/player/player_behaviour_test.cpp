@@ -177,9 +177,11 @@ const std::vector<BehaviourCase>& Cases() {
         // Row flow.
         {"row flow", "several EEx on one row", {{0, 0, Play(C4, Noise)}, {3, 0, Effect(0xE, 0xE2)}, {3, 1, Effect(0xE, 0xE4)}}},
         {"row flow", "E6x with Dxx on the same row", {{0, 0, Play(C4, Noise)}, {2, 0, Effect(0xE, 0x60)}, {5, 0, Effect(0xE, 0x62)}, {5, 1, Effect(0xD, 0x08)}},
-         [](xm::Module& module) { module.orders = {0, 0}; }},
+         [](xm::Module& module) { module.orders = {0, 0}; },
+         "every row plays as in libopenmpt, but it counts the song's end after the third time through, we after the second"},
         {"row flow", "E6x with Bxx on the same row", {{0, 0, Play(C4, Noise)}, {2, 0, Effect(0xE, 0x60)}, {5, 0, Effect(0xE, 0x61)}, {5, 1, Effect(0xB, 0x01)}},
-         [](xm::Module& module) { module.orders = {0, 0}; }},
+         [](xm::Module& module) { module.orders = {0, 0}; },
+         "every row plays as in libopenmpt, but it counts the song's end one pass of the jumped-to pattern later"},
         {"row flow", "wrap past the last order keeps a break row", {{0, 0, Play(C4, Noise)}, {15, 1, Effect(0xD, 0x04)}},
          [](xm::Module& module) { module.orders = {0, 0}; }},
         {"row flow", "song end after a pattern loop left part-way",
