@@ -10,7 +10,7 @@ namespace {
 constexpr int MaxChannels = 64;
 constexpr int MaxPatterns = 256;
 constexpr int MaxInstruments = 128;
-constexpr int MaxSamplesPerInstrument = 16;
+constexpr int MaxSamplesPerInstrument = 32;  // more are read past, as the reference player does, and not kept
 constexpr std::size_t InstrumentFieldsSize = 263;
 constexpr std::size_t SampleHeaderSize = 40;
 
@@ -142,14 +142,11 @@ Sample MakeSample(const SampleHeader& header, const Reader& file, std::size_t of
 }
 
 // Reads one instrument starting at `offset`; returns the offset after its sample data, or 0 when the file ends
-// before the instrument's header does.
-std::size_t ReadInstrument(const Reader& file, std::size_t offset, Instrument& instrument, std::string* error) {
+// before the instrument's header does. Fields a short header leaves out are zero: no samples.
+std::size_t ReadInstrument(const Reader& file, std::size_t offset, Instrument& instrument) {
     if (!file.Has(offset, 4)) return 0;
     const std::uint32_t headerSize = file.U32(offset);
-    if (headerSize < 29 || !file.Has(offset, std::min<std::size_t>(headerSize, 29))) {
-        if (error) *error = "instrument header too short";
-        return 0;
-    }
+    if (!file.Has(offset, std::min<std::size_t>(headerSize, 29))) return 0;
     std::uint8_t fields[InstrumentFieldsSize] = {};
     const std::size_t copied = std::min({static_cast<std::size_t>(headerSize), InstrumentFieldsSize, file.Size() - offset});
     std::memcpy(fields, file.At(offset), copied);
@@ -157,10 +154,6 @@ std::size_t ReadInstrument(const Reader& file, std::size_t offset, Instrument& i
     std::size_t at = offset + headerSize;
     if (!file.Has(offset, headerSize)) return file.Size();
     if (sampleCount == 0) return at;
-    if (sampleCount > MaxSamplesPerInstrument) {
-        if (error) *error = "an instrument has " + std::to_string(sampleCount) + " samples";
-        return 0;
-    }
     std::memcpy(instrument.noteToSample.data(), fields + 33, 96);
     ReadEnvelope(fields, 129, 225, 227, 228, 233, instrument.volumeEnvelope);
     ReadEnvelope(fields, 177, 226, 230, 231, 234, instrument.panningEnvelope);
@@ -178,7 +171,8 @@ std::size_t ReadInstrument(const Reader& file, std::size_t offset, Instrument& i
                            static_cast<std::int8_t>(file.U8(at + 16))});
     }
     for (const SampleHeader& header : headers) {
-        instrument.samples.push_back(MakeSample(header, file, at));
+        if (static_cast<int>(instrument.samples.size()) < MaxSamplesPerInstrument)
+            instrument.samples.push_back(MakeSample(header, file, at));
         at = file.Has(at, header.lengthBytes) ? at + header.lengthBytes : file.Size();
     }
     return at;
@@ -242,9 +236,7 @@ std::unique_ptr<Module> LoadModule(const std::uint8_t* data, std::size_t size, s
     }
     for (int i = 0; i < instrumentCount; ++i) {
         Instrument instrument;
-        std::string why;
-        const std::size_t next = ReadInstrument(file, at, instrument, &why);
-        if (!why.empty()) return fail("instrument " + std::to_string(i + 1) + ": " + why);
+        const std::size_t next = ReadInstrument(file, at, instrument);
         if (next == 0) break;  // the file ends here: later instruments are silent
         module->instruments.push_back(std::move(instrument));
         at = next;

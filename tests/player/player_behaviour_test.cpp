@@ -214,4 +214,51 @@ TEST(PlayerBehaviour, EachCaseSoundsAsInLibopenmpt) {
     }
 }
 
+// Files the way other programs write them: each built by the writer, then changed where the writer will not go.
+struct LoaderCase {
+    const char* name;
+    std::function<std::vector<std::uint8_t>()> file;
+};
+
+std::vector<std::uint8_t> WithEmptyLastInstrument() {
+    xm::Module module = BaseModule();
+    module.instruments.push_back({});
+    module.patterns[0].At(0, 0, Channels) = Play(C4, Noise);
+    module.patterns[0].At(4, 1, Channels) = Play(E4, static_cast<std::uint8_t>(module.instruments.size()));
+    return xm::Serialize(module);
+}
+
+TEST(PlayerBehaviour, LoaderVariantsPlayAsInLibopenmpt) {
+    const LoaderCase cases[] = {
+        {"twenty samples in one instrument",
+         [] {
+             xm::Module module = BaseModule();
+             auto& instrument = module.instruments[Noise - 1];
+             for (int s = 1; s < 20; ++s) instrument.samples.push_back(NoiseSample(3000 + 100 * s, 10 + s));
+             for (int n = 0; n < 96; ++n) instrument.noteToSample[n] = static_cast<std::uint8_t>(n % 20);
+             for (int row = 0; row < 16; ++row) module.patterns[0].At(row, 0, Channels) = Play(xm::Note(3, row), Noise);
+             return xm::Serialize(module);
+         }},
+        {"the file ends inside an empty last instrument's header",
+         [] {
+             auto file = WithEmptyLastInstrument();
+             file.resize(file.size() - 12);
+             return file;
+         }},
+        {"an empty last instrument's header shorter than its fields",
+         [] {
+             auto file = WithEmptyLastInstrument();
+             file[file.size() - 29] = 20;
+             return file;
+         }},
+    };
+    for (const LoaderCase& loader : cases) {
+        SCOPED_TRACE(loader.name);
+        const Figures figures = Measure(loader.file());
+        std::printf("%-16s %-58s %-6s %.1f\n", "loader", loader.name, figures.timing.empty() ? "exact" : "apart", figures.residualDb);
+        EXPECT_EQ(figures.timing, "");
+        EXPECT_GE(figures.residualDb, 30.0);
+    }
+}
+
 }  // namespace

@@ -159,7 +159,7 @@ void WriteSampleData(Bytes& out, const Sample& s) {
 
 void WriteInstrument(Bytes& out, const Instrument& in, std::size_t index) {
     const std::string name = "instrument " + std::to_string(index + 1);
-    Require(in.samples.size() <= 16, name + " has more than 16 samples");
+    Require(in.samples.size() <= 32, name + " has more than 32 samples");
     if (in.samples.empty()) {
         out.U32(EmptyInstrumentSize);
         out.Text(in.name, 22, name + " name");

@@ -58,7 +58,7 @@ struct Sample {
 
 struct Instrument {
     std::string name;
-    std::vector<Sample> samples;             // 0..16
+    std::vector<Sample> samples;             // 0..32; the original tracker writes up to 16
     std::array<std::uint8_t, 96> noteToSample{};  // sample index for notes 1..96
     Envelope volumeEnvelope, panningEnvelope;
     std::uint8_t vibratoType = 0, vibratoSweep = 0, vibratoDepth = 0, vibratoRate = 0;
