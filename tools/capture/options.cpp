@@ -42,7 +42,7 @@ const char* const Usage =
     "     is removed, a cut-short audio.wav keeps a header that matches its sound)\n"
     "  4  the song played through once and started again without reaching the show's end, so the\n"
     "     capture stopped (with --to: not before that frame)\n"
-    "  5  the show's song (plonkk.xm) is missing or is not a module; nothing was written\n";
+    "  5  the show's song (plonkk.xm) is missing or is not a module the chosen player reads; nothing was written\n";
 
 bool ParseCount(const char* text, std::uint64_t max, std::uint64_t* value) {
     if (!text || !*text || *text == '-') return false;
