@@ -161,7 +161,7 @@ std::size_t ReadInstrument(const Reader& file, std::size_t offset, Instrument& i
     instrument.vibratoSweep = fields[236];
     instrument.vibratoDepth = fields[237] & 15;
     instrument.vibratoRate = fields[238] & 63;
-    instrument.fadeout = std::min(fields[239] | fields[240] << 8, 0xFFF);
+    instrument.fadeout = fields[239] | fields[240] << 8;
 
     std::vector<SampleHeader> headers;
     for (int s = 0; s < sampleCount; ++s, at += SampleHeaderSize) {

@@ -125,7 +125,7 @@ const std::vector<BehaviourCase>& Cases() {
         {"key-off", "K00 on the first tick", {{0, 0, Play(C4, Saw)}, {2, 0, Effect(0x14, 0)}}},
         {"key-off", "Kxx past the row's ticks", {{0, 0, Play(C4, Saw)}, {2, 0, Effect(0x14, 9)}}},
         {"key-off", "key-off with an instrument", {{0, 0, Play(C4, Saw)}, {3, 0, Play(xm::KeyOffNote, Saw)}}},
-        {"key-off", "fadeout 32767 is clamped",
+        {"key-off", "the largest fadeout the original tracker writes",
          {{0, 0, Play(C4, SawFading)}, {2, 0, Play(xm::KeyOffNote, 0)}},
          [](xm::Module& module) { module.instruments[SawFading - 1].fadeout = 0xFFF; }},
         {"key-off", "panning envelope held at its sustain point", {{0, 0, Play(C4, Saw)}, {1, 0, Play(xm::KeyOffNote, 0)}}},
@@ -243,6 +243,19 @@ TEST(PlayerBehaviour, LoaderVariantsPlayAsInLibopenmpt) {
          [] {
              auto file = WithEmptyLastInstrument();
              file.resize(file.size() - 12);
+             return file;
+         }},
+        {"a fadeout of 32767",
+         [] {
+             xm::Module module = BaseModule();
+             module.instruments.resize(SawFading);
+             module.instruments[SawFading - 1].fadeout = 0xFFF;
+             module.patterns[0].At(0, 0, Channels) = Play(C4, SawFading);
+             module.patterns[0].At(2, 0, Channels) = Play(xm::KeyOffNote, 0);
+             auto file = xm::Serialize(module);
+             // The last instrument's fadeout field, 239 bytes into its header, before its sample header and data.
+             const std::size_t fadeout = file.size() - 200 - 40 - 263 + 239;
+             file[fadeout] = 0xFF, file[fadeout + 1] = 0x7F;
              return file;
          }},
         {"an empty last instrument's header shorter than its fields",
