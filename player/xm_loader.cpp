@@ -13,6 +13,8 @@ constexpr int MaxInstruments = 128;
 constexpr int MaxSamplesPerInstrument = 32;  // more are read past, as the reference player does, and not kept
 constexpr std::size_t InstrumentFieldsSize = 263;
 constexpr std::size_t SampleHeaderSize = 40;
+constexpr std::uint8_t AdpcmMark = 0xAD;  // in a sample header's reserved byte
+constexpr std::size_t AdpcmTableSize = 16;
 
 // A bounds-checked view of the file: reads past the end give zeros and say so.
 class Reader {
@@ -86,6 +88,9 @@ void ReadEnvelope(const std::uint8_t* fields, int pointsAt, int countAt, int sus
 struct SampleHeader {
     std::uint32_t lengthBytes, loopStartBytes, loopLengthBytes;
     int volume, finetune, type, panning, relativeNote;
+    bool adpcm;  // 8-bit frames packed as 4-bit steps through a table of 16 deltas
+
+    std::size_t DataBytes() const { return adpcm ? AdpcmTableSize + (std::size_t{lengthBytes} + 1) / 2 : lengthBytes; }
 };
 
 // Decodes the first `keep` delta-coded frames of one width, with room for one frame more.
@@ -96,6 +101,20 @@ std::vector<Frame> DecodeDeltas(const Reader& file, std::size_t offset, int keep
     for (int i = 0; i < keep; ++i) {
         const auto delta = sizeof(Frame) == 2 ? file.U16(offset + 2 * static_cast<std::size_t>(i)) : file.U8(offset + i);
         running = static_cast<Frame>(running + delta);
+        decoded[i] = running;
+    }
+    return decoded;
+}
+
+// Decodes the first `keep` frames of 4-bit steps, two to a byte, low half first, each choosing a delta from the
+// table before them.
+std::vector<std::int8_t> DecodeAdpcm(const Reader& file, std::size_t offset, int keep) {
+    std::vector<std::int8_t> decoded(static_cast<std::size_t>(keep) + 1);
+    std::int8_t running = 0;
+    for (int i = 0; i < keep; ++i) {
+        const int packed = file.U8(offset + AdpcmTableSize + static_cast<std::size_t>(i) / 2);
+        const int step = i % 2 ? packed >> 4 : packed & 15;
+        running = static_cast<std::int8_t>(running + file.U8(offset + step));
         decoded[i] = running;
     }
     return decoded;
@@ -121,9 +140,11 @@ Sample MakeSample(const SampleHeader& header, const Reader& file, std::size_t of
     sample.relativeNote = header.relativeNote;
     const bool sixteenBit = header.type & 0x10;
     const std::size_t available = file.Has(offset, 0) ? file.Size() - offset : 0;
-    const std::size_t bytes = std::min<std::size_t>(header.lengthBytes, available);
     const int bytesPerFrame = sixteenBit ? 2 : 1;
-    const int frames = static_cast<int>(bytes / bytesPerFrame);
+    // Packed frames take half a byte each after the table; the length still counts frames.
+    const std::size_t framesAvailable =
+        header.adpcm ? 2 * (available > AdpcmTableSize ? available - AdpcmTableSize : 0) : available / bytesPerFrame;
+    const int frames = static_cast<int>(std::min<std::size_t>(header.lengthBytes / bytesPerFrame, framesAvailable));
     const int loopStart = static_cast<int>(std::min<std::uint32_t>(header.loopStartBytes / bytesPerFrame, frames));
     const int loopLength = static_cast<int>(
         std::min<std::uint32_t>(header.loopLengthBytes / bytesPerFrame, static_cast<std::uint32_t>(frames - loopStart)));
@@ -135,7 +156,8 @@ Sample MakeSample(const SampleHeader& header, const Reader& file, std::size_t of
         sample.frames16 = DecodeDeltas<std::int16_t>(file, offset, sample.length);
         SetEdgeFrame(sample.frames16, sample);
     } else {
-        sample.frames8 = DecodeDeltas<std::int8_t>(file, offset, sample.length);
+        sample.frames8 = header.adpcm ? DecodeAdpcm(file, offset, sample.length)
+                                      : DecodeDeltas<std::int8_t>(file, offset, sample.length);
         SetEdgeFrame(sample.frames8, sample);
     }
     return sample;
@@ -166,14 +188,15 @@ std::size_t ReadInstrument(const Reader& file, std::size_t offset, Instrument& i
     std::vector<SampleHeader> headers;
     for (int s = 0; s < sampleCount; ++s, at += SampleHeaderSize) {
         if (!file.Has(at, SampleHeaderSize)) break;
+        const int type = file.U8(at + 14);
         headers.push_back({file.U32(at), file.U32(at + 4), file.U32(at + 8), file.U8(at + 12),
-                           static_cast<std::int8_t>(file.U8(at + 13)), file.U8(at + 14), file.U8(at + 15),
-                           static_cast<std::int8_t>(file.U8(at + 16))});
+                           static_cast<std::int8_t>(file.U8(at + 13)), type, file.U8(at + 15),
+                           static_cast<std::int8_t>(file.U8(at + 16)), !(type & 0x10) && file.U8(at + 17) == AdpcmMark});
     }
     for (const SampleHeader& header : headers) {
         if (static_cast<int>(instrument.samples.size()) < MaxSamplesPerInstrument)
             instrument.samples.push_back(MakeSample(header, file, at));
-        at = file.Has(at, header.lengthBytes) ? at + header.lengthBytes : file.Size();
+        at = file.Has(at, header.DataBytes()) ? at + header.DataBytes() : file.Size();
     }
     return at;
 }

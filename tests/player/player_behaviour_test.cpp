@@ -245,6 +245,31 @@ TEST(PlayerBehaviour, LoaderVariantsPlayAsInLibopenmpt) {
              file.resize(file.size() - 12);
              return file;
          }},
+        {"4-bit packed samples, with plain ones after them",
+         [] {
+             xm::Module module = BaseModule();
+             auto& saw = module.instruments[Saw - 1].samples[0];
+             saw.adpcm = true;
+             xm::Sample odd = NoiseSample(999, 3);
+             for (auto& frame : odd.frames) frame = static_cast<std::int16_t>(frame / 256);
+             odd.sixteenBit = false, odd.adpcm = true;
+             module.instruments[Saw - 1].samples.push_back(odd);
+             module.instruments[Saw - 1].samples.push_back(NoiseSample(2000, 5));
+             for (int n = 0; n < 96; ++n) module.instruments[Saw - 1].noteToSample[n] = static_cast<std::uint8_t>(n % 3);
+             for (int row = 0; row < 12; ++row) module.patterns[0].At(row, 0, Channels) = Play(xm::Note(4, row % 3), Saw);
+             module.patterns[0].At(12, 1, Channels) = Play(C4, Burst);
+             return xm::Serialize(module);
+         }},
+        {"the packing mark on a 16-bit sample is no packing",
+         [] {
+             xm::Module module = BaseModule();
+             module.instruments.resize(Burst);
+             module.patterns[0].At(0, 0, Channels) = Play(C4, Burst);
+             auto file = xm::Serialize(module);
+             // The last sample header's reserved byte, before its 3000 frames of 16-bit data.
+             file[file.size() - 6000 - 40 + 17] = 0xAD;
+             return file;
+         }},
         {"a fadeout of 32767",
          [] {
              xm::Module module = BaseModule();

@@ -1,6 +1,7 @@
 // Serialises an xm::Module into XM 1.04 bytes, rejecting anything the players would read differently.
 #include "tools/xm/xm_writer.h"
 
+#include <cstdlib>
 #include <fstream>
 #include <stdexcept>
 
@@ -11,6 +12,7 @@ constexpr std::uint32_t HeaderSize = 276;          // counted from offset 60: 20
 constexpr std::uint32_t InstrumentHeaderSize = 263;  // with samples
 constexpr std::uint32_t EmptyInstrumentSize = 29;
 constexpr std::uint32_t SampleHeaderSize = 40;
+constexpr std::uint8_t AdpcmMark = 0xAD;
 
 void Require(bool ok, const std::string& what) {
     if (!ok) throw std::invalid_argument("xm: " + what);
@@ -121,6 +123,7 @@ void CheckSample(const Sample& s, const std::string& name) {
     Require(s.volume <= 64, name + " volume must be 0..64");
     if (!s.sixteenBit)
         for (std::int16_t v : s.frames) Require(v >= -128 && v <= 127, name + " holds a value outside 8 bits");
+    Require(!s.adpcm || !s.sixteenBit, name + " packs only 8-bit frames");
     if (s.loop != Loop::None) {
         Require(s.loopLength > 0, name + " loop is empty");
         Require(s.loopStart + static_cast<std::uint64_t>(s.loopLength) <= s.frames.size(),
@@ -139,8 +142,25 @@ void WriteSampleHeader(Bytes& out, const Sample& s) {
     out.U8(static_cast<unsigned>(s.loop) | (s.sixteenBit ? 0x10u : 0u));
     out.U8(s.panning);
     out.U8(static_cast<std::uint8_t>(s.relativeNote));
-    out.U8(0);  // reserved: 0xAD here would announce compressed data to some readers
+    out.U8(s.adpcm ? AdpcmMark : 0);  // reserved: 0xAD announces packed data
     out.Text(s.name, 22, "sample name");
+}
+
+// The table's 16 deltas, then two frames to a byte, low half first, each the step that comes nearest.
+void WriteAdpcmData(Bytes& out, const Sample& s) {
+    constexpr int Deltas[16] = {0, 1, 2, 4, 8, 16, 32, 64, -1, -2, -4, -8, -16, -32, -64, -128};
+    for (int delta : Deltas) out.U8(static_cast<unsigned>(delta) & 0xFF);
+    int running = 0, packed = 0;
+    for (std::size_t i = 0; i < s.frames.size(); ++i) {
+        int best = 0;
+        auto after = [&](int step) { return static_cast<std::int8_t>(running + Deltas[step]); };
+        for (int step = 1; step < 16; ++step)
+            if (std::abs(after(step) - s.frames[i]) < std::abs(after(best) - s.frames[i])) best = step;
+        running = after(best);
+        packed |= best << (i % 2 ? 4 : 0);
+        if (i % 2) out.U8(packed), packed = 0;
+    }
+    if (s.frames.size() % 2) out.U8(packed);
 }
 
 void WriteSampleData(Bytes& out, const Sample& s) {
@@ -195,7 +215,10 @@ void WriteInstrument(Bytes& out, const Instrument& in, std::size_t index) {
     out.U16(in.fadeout);
     out.Zeros(start + InstrumentHeaderSize - out.data.size());
     for (const Sample& s : in.samples) WriteSampleHeader(out, s);
-    for (const Sample& s : in.samples) WriteSampleData(out, s);
+    for (const Sample& s : in.samples) {
+        if (s.adpcm) WriteAdpcmData(out, s);
+        else WriteSampleData(out, s);
+    }
 }
 
 }  // namespace

@@ -54,6 +54,9 @@ struct Sample {
     std::int8_t finetune = 0;  // 1/128 semitone
     std::uint8_t panning = 128;
     std::int8_t relativeNote = 0;
+    // 8-bit frames packed as 4-bit steps through a table of 16 deltas (reserved byte 0xAD), as a later tracker
+    // writes them: lossy, each frame the nearest the steps reach.
+    bool adpcm = false;
 };
 
 struct Instrument {
