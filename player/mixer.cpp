@@ -16,20 +16,22 @@ constexpr std::uint64_t OneFrame = std::uint64_t{1} << 32;
 // the step after it (the loop's start again) reads too.
 enum class Walk { Forward, Backward, LastStepBack };
 
-template <typename Frame, Walk Direction, bool Interpolate>
-inline float Read(const Frame* data, std::size_t mirror, std::uint64_t position) {
+// One channel of the frame at `position`; a stereo sample's frames hold a left and a right value.
+template <typename Frame, int Channels, Walk Direction, bool Interpolate>
+inline float Read(const Frame* data, std::size_t mirror, std::uint64_t position, int channel) {
     std::size_t index = static_cast<std::size_t>(position >> 32);
-    if (Direction == Walk::LastStepBack) return data[mirror];
+    if (Direction == Walk::LastStepBack) return data[mirror * Channels + channel];
     if (Direction == Walk::Backward) index = mirror - index;
-    const float value = data[index];
+    const float value = data[index * Channels + channel];
     if (!Interpolate) return value;
     const float fraction = static_cast<float>(position & 0xFFFFFFFFu) * Fraction;
-    const float next = Direction == Walk::Backward ? data[index - 1] : data[index + 1];
+    const std::size_t nextIndex = Direction == Walk::Backward ? index - 1 : index + 1;
+    const float next = data[nextIndex * Channels + channel];
     return value + (next - value) * fraction;
 }
 
 // One run inside one walk: no boundary is crossed before its last frame. `scale` brings frames to -1..1.
-template <typename Frame, Walk Direction, bool Interpolate>
+template <typename Frame, int Channels, Walk Direction, bool Interpolate>
 void MixRun(Voice& voice, const Frame* data, std::size_t mirror, float scale, float* out, std::size_t frames) {
     std::uint64_t position = voice.position;
     const std::uint64_t step = voice.increment;
@@ -42,9 +44,11 @@ void MixRun(Voice& voice, const Frame* data, std::size_t mirror, float scale, fl
         for (; i < ramp; ++i) {
             left += stepLeft;
             right += stepRight;
-            const float value = Read<Frame, Direction, Interpolate>(data, mirror, position) * scale;
-            out[2 * i] += value * left;
-            out[2 * i + 1] += value * right;
+            const float valueLeft = Read<Frame, Channels, Direction, Interpolate>(data, mirror, position, 0) * scale;
+            const float valueRight =
+                Channels == 1 ? valueLeft : Read<Frame, Channels, Direction, Interpolate>(data, mirror, position, 1) * scale;
+            out[2 * i] += valueLeft * left;
+            out[2 * i + 1] += valueRight * right;
             position += step;
         }
         voice.rampFrames -= static_cast<int>(ramp);
@@ -53,36 +57,45 @@ void MixRun(Voice& voice, const Frame* data, std::size_t mirror, float scale, fl
     }
     const float left = voice.gainLeft * scale, right = voice.gainRight * scale;
     for (; i < frames; ++i) {
-        const float value = Read<Frame, Direction, Interpolate>(data, mirror, position);
-        out[2 * i] += value * left;
-        out[2 * i + 1] += value * right;
+        const float valueLeft = Read<Frame, Channels, Direction, Interpolate>(data, mirror, position, 0);
+        const float valueRight = Channels == 1 ? valueLeft : Read<Frame, Channels, Direction, Interpolate>(data, mirror, position, 1);
+        out[2 * i] += valueLeft * left;
+        out[2 * i + 1] += valueRight * right;
         position += step;
     }
     voice.position = position;
 }
 
-template <typename Frame, bool Interpolate>
+template <typename Frame, int Channels, bool Interpolate>
 void MixWalk(Voice& voice, Walk walk, const Frame* data, std::size_t mirror, float scale, float* out, std::size_t frames) {
     switch (walk) {
-    case Walk::Forward: MixRun<Frame, Walk::Forward, Interpolate>(voice, data, mirror, scale, out, frames); break;
-    case Walk::Backward: MixRun<Frame, Walk::Backward, Interpolate>(voice, data, mirror, scale, out, frames); break;
-    case Walk::LastStepBack: MixRun<Frame, Walk::LastStepBack, Interpolate>(voice, data, mirror, scale, out, frames); break;
+    case Walk::Forward: MixRun<Frame, Channels, Walk::Forward, Interpolate>(voice, data, mirror, scale, out, frames); break;
+    case Walk::Backward: MixRun<Frame, Channels, Walk::Backward, Interpolate>(voice, data, mirror, scale, out, frames); break;
+    case Walk::LastStepBack:
+        MixRun<Frame, Channels, Walk::LastStepBack, Interpolate>(voice, data, mirror, scale, out, frames);
+        break;
     }
 }
 
 template <typename Frame>
-void MixFrames(Voice& voice, Walk walk, const Frame* data, std::size_t mirror, float scale, float* out, std::size_t frames,
-               bool interpolate) {
-    if (interpolate) MixWalk<Frame, true>(voice, walk, data, mirror, scale, out, frames);
-    else MixWalk<Frame, false>(voice, walk, data, mirror, scale, out, frames);
+void MixFrames(Voice& voice, Walk walk, const Frame* data, bool stereo, std::size_t mirror, float scale, float* out,
+               std::size_t frames, bool interpolate) {
+    if (stereo && interpolate) MixWalk<Frame, 2, true>(voice, walk, data, mirror, scale, out, frames);
+    else if (stereo) MixWalk<Frame, 2, false>(voice, walk, data, mirror, scale, out, frames);
+    else if (interpolate) MixWalk<Frame, 1, true>(voice, walk, data, mirror, scale, out, frames);
+    else MixWalk<Frame, 1, false>(voice, walk, data, mirror, scale, out, frames);
 }
 
 // The level the voice's last frame was heard at.
 template <typename Frame>
-EndTail LastLevel(const Voice& voice, const Frame* data, float scale, bool interpolate) {
+EndTail LastLevel(const Voice& voice, const Frame* data, bool stereo, float scale, bool interpolate) {
     const std::uint64_t last = voice.position - voice.increment;
-    const float value = (interpolate ? Read<Frame, Walk::Forward, true>(data, 0, last) : Read<Frame, Walk::Forward, false>(data, 0, last)) * scale;
-    return {value * voice.gainLeft, value * voice.gainRight};
+    auto read = [&](int channel) {
+        if (stereo) return interpolate ? Read<Frame, 2, Walk::Forward, true>(data, 0, last, channel)
+                                       : Read<Frame, 2, Walk::Forward, false>(data, 0, last, channel);
+        return interpolate ? Read<Frame, 1, Walk::Forward, true>(data, 0, last, 0) : Read<Frame, 1, Walk::Forward, false>(data, 0, last, 0);
+    };
+    return {read(0) * scale * voice.gainLeft, read(1) * scale * voice.gainRight};
 }
 
 }  // namespace
@@ -113,8 +126,9 @@ void MixVoice(Voice& voice, float* out, std::size_t frames, bool interpolate, En
         if (voice.position >= end) {
             if (sample.loop == LoopType::None) {
                 voice.active = false;
-                EndTail ended = sample.frames16.empty() ? LastLevel(voice, sample.frames8.data(), 1.0f / 128.0f, interpolate)
-                                                        : LastLevel(voice, sample.frames16.data(), 1.0f / 32768.0f, interpolate);
+                EndTail ended = sample.frames16.empty()
+                                    ? LastLevel(voice, sample.frames8.data(), sample.stereo, 1.0f / 128.0f, interpolate)
+                                    : LastLevel(voice, sample.frames16.data(), sample.stereo, 1.0f / 32768.0f, interpolate);
                 MixTail(ended, out, frames);
                 tail.left += ended.left;
                 tail.right += ended.right;
@@ -137,9 +151,9 @@ void MixVoice(Voice& voice, float* out, std::size_t frames, bool interpolate, En
         std::size_t run = frames;
         if (voice.increment > 0) run = std::min<std::uint64_t>(frames, (stop - voice.position + voice.increment - 1) / voice.increment);
         if (!sample.frames16.empty())
-            MixFrames(voice, walk, sample.frames16.data(), mirror, 1.0f / 32768.0f, out, run, interpolate);
+            MixFrames(voice, walk, sample.frames16.data(), sample.stereo, mirror, 1.0f / 32768.0f, out, run, interpolate);
         else
-            MixFrames(voice, walk, sample.frames8.data(), mirror, 1.0f / 128.0f, out, run, interpolate);
+            MixFrames(voice, walk, sample.frames8.data(), sample.stereo, mirror, 1.0f / 128.0f, out, run, interpolate);
         out += 2 * run;
         frames -= run;
     }

@@ -88,49 +88,60 @@ void ReadEnvelope(const std::uint8_t* fields, int pointsAt, int countAt, int sus
 struct SampleHeader {
     std::uint32_t lengthBytes, loopStartBytes, loopLengthBytes;
     int volume, finetune, type, panning, relativeNote;
-    bool adpcm;  // 8-bit frames packed as 4-bit steps through a table of 16 deltas
+    bool adpcm;  // 8-bit mono frames packed as 4-bit steps through a table of 16 deltas
+
+    bool Stereo() const { return type & 0x20; }
 
     std::size_t DataBytes() const { return adpcm ? AdpcmTableSize + (std::size_t{lengthBytes} + 1) / 2 : lengthBytes; }
 };
 
-// Decodes the first `keep` delta-coded frames of one width, with room for one frame more.
+// The frame that follows the played part's last one, in each channel: the loop's start, the same frame where a
+// ping-pong turns, or silence after an unlooped end.
 template <typename Frame>
-std::vector<Frame> DecodeDeltas(const Reader& file, std::size_t offset, int keep) {
-    std::vector<Frame> decoded(static_cast<std::size_t>(keep) + 1);
-    Frame running = 0;
-    for (int i = 0; i < keep; ++i) {
-        const auto delta = sizeof(Frame) == 2 ? file.U16(offset + 2 * static_cast<std::size_t>(i)) : file.U8(offset + i);
-        running = static_cast<Frame>(running + delta);
-        decoded[i] = running;
+void SetEdgeFrame(std::vector<Frame>& frames, const Sample& sample, int channels) {
+    for (int c = 0; c < channels; ++c) {
+        Frame edge = 0;
+        if (sample.loop == LoopType::Forward) edge = frames[static_cast<std::size_t>(sample.loopStart) * channels + c];
+        if (sample.loop == LoopType::PingPong) edge = frames[static_cast<std::size_t>(sample.length - 1) * channels + c];
+        frames[static_cast<std::size_t>(sample.length) * channels + c] = edge;
     }
-    return decoded;
 }
 
-// Decodes the first `keep` frames of 4-bit steps, two to a byte, low half first, each choosing a delta from the
-// table before them.
-std::vector<std::int8_t> DecodeAdpcm(const Reader& file, std::size_t offset, int keep) {
-    std::vector<std::int8_t> decoded(static_cast<std::size_t>(keep) + 1);
+// Decodes the played frames of delta-coded data in one width, with room for the edge frame. A stereo sample stores
+// all its left values, then all its right values (`storedFrames` each), each channel's deltas starting from zero.
+template <typename Frame>
+std::vector<Frame> DecodeDeltas(const Reader& file, std::size_t offset, const Sample& sample, std::size_t storedFrames) {
+    const int channels = sample.stereo ? 2 : 1;
+    std::vector<Frame> frames((static_cast<std::size_t>(sample.length) + 1) * channels);
+    for (int c = 0; c < channels; ++c) {
+        const std::size_t start = offset + c * storedFrames * sizeof(Frame);
+        Frame running = 0;
+        for (std::size_t i = 0; i < static_cast<std::size_t>(sample.length); ++i) {
+            const auto delta = sizeof(Frame) == 2 ? file.U16(start + 2 * i) : file.U8(start + i);
+            running = static_cast<Frame>(running + delta);
+            frames[i * channels + c] = running;
+        }
+    }
+    SetEdgeFrame(frames, sample, channels);
+    return frames;
+}
+
+// Decodes the played frames of 4-bit steps, two to a byte, low half first, each choosing a delta from the table
+// before them.
+std::vector<std::int8_t> DecodeAdpcm(const Reader& file, std::size_t offset, const Sample& sample) {
+    std::vector<std::int8_t> frames(static_cast<std::size_t>(sample.length) + 1);
     std::int8_t running = 0;
-    for (int i = 0; i < keep; ++i) {
-        const int packed = file.U8(offset + AdpcmTableSize + static_cast<std::size_t>(i) / 2);
+    for (std::size_t i = 0; i < static_cast<std::size_t>(sample.length); ++i) {
+        const int packed = file.U8(offset + AdpcmTableSize + i / 2);
         const int step = i % 2 ? packed >> 4 : packed & 15;
         running = static_cast<std::int8_t>(running + file.U8(offset + step));
-        decoded[i] = running;
+        frames[i] = running;
     }
-    return decoded;
+    SetEdgeFrame(frames, sample, 1);
+    return frames;
 }
 
-// The frame that follows the played part's last one: the loop's start, the same frame where a ping-pong turns, or
-// silence after an unlooped end.
-template <typename Frame>
-void SetEdgeFrame(std::vector<Frame>& frames, const Sample& sample) {
-    Frame edge = 0;
-    if (sample.loop == LoopType::Forward) edge = frames[sample.loopStart];
-    if (sample.loop == LoopType::PingPong) edge = frames[sample.length - 1];
-    frames[sample.length] = edge;
-}
-
-// Decodes delta-coded data (as much as the file holds) in its own width; frames after a loop's end never play and
+// Decodes the sample's data (as much as the file holds) in its own width; frames after a loop's end never play and
 // are not kept.
 Sample MakeSample(const SampleHeader& header, const Reader& file, std::size_t offset) {
     Sample sample;
@@ -138,13 +149,15 @@ Sample MakeSample(const SampleHeader& header, const Reader& file, std::size_t of
     sample.finetune = header.finetune;
     sample.panning = header.panning;
     sample.relativeNote = header.relativeNote;
+    sample.stereo = header.Stereo();
     const bool sixteenBit = header.type & 0x10;
     const std::size_t available = file.Has(offset, 0) ? file.Size() - offset : 0;
-    const int bytesPerFrame = sixteenBit ? 2 : 1;
-    // Packed frames take half a byte each after the table; the length still counts frames.
+    // Lengths and loop points count bytes of every channel; packed frames take half a byte each after the table.
+    const std::uint32_t bytesPerFrame = (sixteenBit ? 2 : 1) * (sample.stereo ? 2 : 1);
+    const std::size_t storedFrames = header.lengthBytes / bytesPerFrame;
     const std::size_t framesAvailable =
         header.adpcm ? 2 * (available > AdpcmTableSize ? available - AdpcmTableSize : 0) : available / bytesPerFrame;
-    const int frames = static_cast<int>(std::min<std::size_t>(header.lengthBytes / bytesPerFrame, framesAvailable));
+    const int frames = static_cast<int>(std::min(storedFrames, framesAvailable));
     const int loopStart = static_cast<int>(std::min<std::uint32_t>(header.loopStartBytes / bytesPerFrame, frames));
     const int loopLength = static_cast<int>(
         std::min<std::uint32_t>(header.loopLengthBytes / bytesPerFrame, static_cast<std::uint32_t>(frames - loopStart)));
@@ -152,14 +165,9 @@ Sample MakeSample(const SampleHeader& header, const Reader& file, std::size_t of
     sample.loop = loopType == 0 ? LoopType::None : loopType == 2 ? LoopType::PingPong : LoopType::Forward;
     sample.loopStart = loopStart;
     sample.length = loopType == 0 ? frames : loopStart + loopLength;
-    if (sixteenBit) {
-        sample.frames16 = DecodeDeltas<std::int16_t>(file, offset, sample.length);
-        SetEdgeFrame(sample.frames16, sample);
-    } else {
-        sample.frames8 = header.adpcm ? DecodeAdpcm(file, offset, sample.length)
-                                      : DecodeDeltas<std::int8_t>(file, offset, sample.length);
-        SetEdgeFrame(sample.frames8, sample);
-    }
+    if (sixteenBit) sample.frames16 = DecodeDeltas<std::int16_t>(file, offset, sample, storedFrames);
+    else if (header.adpcm) sample.frames8 = DecodeAdpcm(file, offset, sample);
+    else sample.frames8 = DecodeDeltas<std::int8_t>(file, offset, sample, storedFrames);
     return sample;
 }
 
@@ -191,7 +199,7 @@ std::size_t ReadInstrument(const Reader& file, std::size_t offset, Instrument& i
         const int type = file.U8(at + 14);
         headers.push_back({file.U32(at), file.U32(at + 4), file.U32(at + 8), file.U8(at + 12),
                            static_cast<std::int8_t>(file.U8(at + 13)), type, file.U8(at + 15),
-                           static_cast<std::int8_t>(file.U8(at + 16)), !(type & 0x10) && file.U8(at + 17) == AdpcmMark});
+                           static_cast<std::int8_t>(file.U8(at + 16)), !(type & 0x30) && file.U8(at + 17) == AdpcmMark});
     }
     for (const SampleHeader& header : headers) {
         if (static_cast<int>(instrument.samples.size()) < MaxSamplesPerInstrument)

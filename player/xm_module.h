@@ -42,6 +42,7 @@ struct Sample {
     // ping-pong turns, or silence), so that interpolation at the edge reads inside the data.
     std::vector<std::int8_t> frames8;
     std::vector<std::int16_t> frames16;
+    bool stereo = false;  // each frame holds a left and then a right value
     int length = 0;     // frames that play before the loop repeats (or the sample ends): the loop's end
     int loopStart = 0;  // frame where a loop repeats from
     LoopType loop = LoopType::None;

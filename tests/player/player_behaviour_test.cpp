@@ -270,6 +270,23 @@ TEST(PlayerBehaviour, LoaderVariantsPlayAsInLibopenmpt) {
              file[file.size() - 6000 - 40 + 17] = 0xAD;
              return file;
          }},
+        {"stereo samples, 16- and 8-bit, looped and ping-ponged",
+         [] {
+             xm::Module module = BaseModule();
+             xm::Sample wide = NoiseSample(6000, 9);
+             for (std::size_t i = 1; i < wide.frames.size(); i += 2) wide.frames[i] = static_cast<std::int16_t>(wide.frames[i] / 3);
+             wide.stereo = true, wide.loop = xm::Loop::Forward, wide.loopStart = 1000, wide.loopLength = 1500;
+             xm::Sample narrow = wide;
+             narrow.sixteenBit = false, narrow.loop = xm::Loop::PingPong, narrow.panning = 40;
+             for (auto& frame : narrow.frames) frame = static_cast<std::int16_t>(frame / 256);
+             auto& instrument = module.instruments[Noise - 1];
+             instrument.samples = {wide, narrow};
+             for (int n = 0; n < 96; ++n) instrument.noteToSample[n] = static_cast<std::uint8_t>(n % 2);
+             module.patterns[0].At(0, 0, Channels) = Play(C4, Noise);
+             module.patterns[0].At(0, 1, Channels) = Play(xm::Note(4, 1), Noise, 0x8, 0xC0);
+             module.patterns[0].At(6, 0, Channels) = Play(E4, Noise, 0x9, 0x08);
+             return xm::Serialize(module);
+         }},
         {"a fadeout of 32767",
          [] {
              xm::Module module = BaseModule();

@@ -123,23 +123,25 @@ void CheckSample(const Sample& s, const std::string& name) {
     Require(s.volume <= 64, name + " volume must be 0..64");
     if (!s.sixteenBit)
         for (std::int16_t v : s.frames) Require(v >= -128 && v <= 127, name + " holds a value outside 8 bits");
-    Require(!s.adpcm || !s.sixteenBit, name + " packs only 8-bit frames");
+    Require(!s.adpcm || (!s.sixteenBit && !s.stereo), name + " packs only 8-bit mono frames");
+    Require(!s.stereo || s.frames.size() % 2 == 0, name + " is stereo with half a frame");
     if (s.loop != Loop::None) {
         Require(s.loopLength > 0, name + " loop is empty");
-        Require(s.loopStart + static_cast<std::uint64_t>(s.loopLength) <= s.frames.size(),
+        Require(s.loopStart + static_cast<std::uint64_t>(s.loopLength) <= s.frames.size() / (s.stereo ? 2 : 1),
                 name + " loop runs past the sample's end");
     }
 }
 
 void WriteSampleHeader(Bytes& out, const Sample& s) {
-    const std::uint32_t bytesPerFrame = s.sixteenBit ? 2 : 1;
+    // Lengths and loop points count the bytes of every channel.
+    const std::uint32_t bytesPerFrame = (s.sixteenBit ? 2 : 1) * (s.stereo ? 2 : 1);
     const bool looped = s.loop != Loop::None;
-    out.U32(static_cast<std::uint32_t>(s.frames.size()) * bytesPerFrame);
+    out.U32(static_cast<std::uint32_t>(s.frames.size() / (s.stereo ? 2 : 1)) * bytesPerFrame);
     out.U32(looped ? s.loopStart * bytesPerFrame : 0);
     out.U32(looped ? s.loopLength * bytesPerFrame : 0);
     out.U8(s.volume);
     out.U8(static_cast<std::uint8_t>(s.finetune));
-    out.U8(static_cast<unsigned>(s.loop) | (s.sixteenBit ? 0x10u : 0u));
+    out.U8(static_cast<unsigned>(s.loop) | (s.sixteenBit ? 0x10u : 0u) | (s.stereo ? 0x20u : 0u));
     out.U8(s.panning);
     out.U8(static_cast<std::uint8_t>(s.relativeNote));
     out.U8(s.adpcm ? AdpcmMark : 0);  // reserved: 0xAD announces packed data
@@ -164,16 +166,20 @@ void WriteAdpcmData(Bytes& out, const Sample& s) {
 }
 
 void WriteSampleData(Bytes& out, const Sample& s) {
-    // Delta coding in the sample's own word size, wrapping like the readers' running sum.
-    std::uint16_t previous = 0;
-    for (std::int16_t v : s.frames) {
-        const std::uint16_t value = static_cast<std::uint16_t>(v);
-        const std::uint16_t delta = static_cast<std::uint16_t>(value - previous);
-        previous = value;
-        if (s.sixteenBit)
-            out.U16(delta);
-        else
-            out.U8(delta & 0xFF);
+    // Delta coding in the sample's own word size, wrapping like the readers' running sum; a stereo sample's left
+    // values, then its right values, each channel from zero.
+    const std::size_t channels = s.stereo ? 2 : 1;
+    for (std::size_t c = 0; c < channels; ++c) {
+        std::uint16_t previous = 0;
+        for (std::size_t i = c; i < s.frames.size(); i += channels) {
+            const std::uint16_t value = static_cast<std::uint16_t>(s.frames[i]);
+            const std::uint16_t delta = static_cast<std::uint16_t>(value - previous);
+            previous = value;
+            if (s.sixteenBit)
+                out.U16(delta);
+            else
+                out.U8(delta & 0xFF);
+        }
     }
 }
 

@@ -47,7 +47,8 @@ enum class Loop : std::uint8_t { None = 0, Forward = 1, PingPong = 2 };
 struct Sample {
     std::string name;
     bool sixteenBit = true;
-    std::vector<std::int16_t> frames;  // 8-bit samples hold -128..127
+    std::vector<std::int16_t> frames;  // 8-bit samples hold -128..127; a stereo sample's alternate left and right
+    bool stereo = false;               // type bit 0x20, as a later tracker writes
     Loop loop = Loop::None;
     std::uint32_t loopStart = 0, loopLength = 0;  // in frames
     std::uint8_t volume = 64;
