@@ -171,9 +171,10 @@ Sample MakeSample(const SampleHeader& header, const Reader& file, std::size_t of
     return sample;
 }
 
-// Reads one instrument starting at `offset`; returns the offset after its sample data, or 0 when the file ends
-// before the instrument's header does. Fields a short header leaves out are zero: no samples.
-std::size_t ReadInstrument(const Reader& file, std::size_t offset, Instrument& instrument) {
+// Reads one instrument's header and its sample headers starting at `offset`; returns the offset after them, or 0
+// when the file ends before the instrument's header does. Fields a short header leaves out are zero: no samples.
+std::size_t ReadInstrumentHeader(const Reader& file, std::size_t offset, Instrument& instrument,
+                                 std::vector<SampleHeader>& headers) {
     if (!file.Has(offset, 4)) return 0;
     const std::uint32_t headerSize = file.U32(offset);
     if (!file.Has(offset, std::min<std::size_t>(headerSize, 29))) return 0;
@@ -193,7 +194,6 @@ std::size_t ReadInstrument(const Reader& file, std::size_t offset, Instrument& i
     instrument.vibratoRate = fields[238] & 63;
     instrument.fadeout = fields[239] | fields[240] << 8;
 
-    std::vector<SampleHeader> headers;
     for (int s = 0; s < sampleCount; ++s, at += SampleHeaderSize) {
         if (!file.Has(at, SampleHeaderSize)) break;
         const int type = file.U8(at + 14);
@@ -201,12 +201,18 @@ std::size_t ReadInstrument(const Reader& file, std::size_t offset, Instrument& i
                            static_cast<std::int8_t>(file.U8(at + 13)), type, file.U8(at + 15),
                            static_cast<std::int8_t>(file.U8(at + 16)), !(type & 0x30) && file.U8(at + 17) == AdpcmMark});
     }
+    return at;
+}
+
+// Reads the instrument's sample data, one sample after another, starting at `offset`; returns the offset after it.
+std::size_t ReadSampleData(const Reader& file, std::size_t offset, const std::vector<SampleHeader>& headers,
+                           Instrument& instrument) {
     for (const SampleHeader& header : headers) {
         if (static_cast<int>(instrument.samples.size()) < MaxSamplesPerInstrument)
-            instrument.samples.push_back(MakeSample(header, file, at));
-        at = file.Has(at, header.DataBytes()) ? at + header.DataBytes() : file.Size();
+            instrument.samples.push_back(MakeSample(header, file, offset));
+        offset = file.Has(offset, header.DataBytes()) ? offset + header.DataBytes() : file.Size();
     }
-    return at;
+    return offset;
 }
 
 }  // namespace
@@ -223,8 +229,13 @@ std::unique_ptr<Module> LoadModule(const std::uint8_t* data, std::size_t size, s
     module->tracker = Text(file, 38, 20);
     // The original tracker writes its name padded with spaces; other programs that borrow the name pad with NULs.
     module->fromOriginalTracker = std::memcmp(file.At(38), "FastTracker v2.00   ", 20) == 0;
-    if (file.U16(58) < 0x0104) return fail("XM version " + std::to_string(file.U16(58) >> 8) + "." +
-                                           std::to_string(file.U16(58) & 0xFF) + " is not supported");
+    const int version = file.U16(58);
+    if (version < 0x0102) return fail("XM version " + std::to_string(version >> 8) + "." + std::to_string(version & 0xFF) +
+                                      " is not supported");
+    // Before version 1.04 every instrument's header comes before the patterns and all sample data after them; 1.02
+    // stores a pattern's row count in one byte, less one.
+    const bool instrumentsFirst = version < 0x0104;
+    const std::size_t patternFields = version == 0x0102 ? 8 : 9;
     const std::uint32_t headerSize = file.U32(60);
     if (headerSize < 20) return fail("module header too short");
     const int songLength = file.U16(64);
@@ -246,17 +257,32 @@ std::unique_ptr<Module> LoadModule(const std::uint8_t* data, std::size_t size, s
 
     std::size_t at = 60 + static_cast<std::size_t>(headerSize);
     if (!file.Has(at, 0)) return fail("the file ends inside the module header");
+    module->instruments.resize(instrumentCount);
+    std::vector<std::vector<SampleHeader>> sampleHeaders(instrumentCount);
+    int instrumentsRead = 0;  // the file ends inside the next one's header: it and later instruments are silent
+    auto readInstrumentHeader = [&](int i) {
+        if (instrumentsRead < i) return;
+        const std::size_t next = ReadInstrumentHeader(file, at, module->instruments[i], sampleHeaders[i]);
+        if (next == 0) return;
+        instrumentsRead = i + 1;
+        at = next;
+    };
+    auto readSampleData = [&](int i) {
+        if (i < instrumentsRead) at = ReadSampleData(file, at, sampleHeaders[i], module->instruments[i]);
+    };
+    if (instrumentsFirst)
+        for (int i = 0; i < instrumentCount; ++i) readInstrumentHeader(i);
     for (int p = 0; p < patternCount; ++p) {
         Pattern pattern;
-        if (!file.Has(at, 9)) {
+        if (!file.Has(at, patternFields)) {
             // Patterns cut off entirely: what was read still plays, the rest are missing.
             break;
         }
         const std::uint32_t patternHeader = file.U32(at);
-        if (patternHeader < 9) return fail("pattern " + std::to_string(p) + " has a broken header");
-        const int rows = file.U16(at + 5);
+        if (patternHeader < patternFields) return fail("pattern " + std::to_string(p) + " has a broken header");
+        const int rows = patternFields == 8 ? file.U8(at + 5) + 1 : file.U16(at + 5);
         pattern.rows = rows == 0 ? 64 : std::min(rows, 256);
-        const std::size_t packedSize = file.U16(at + 7);
+        const std::size_t packedSize = file.U16(at + patternFields - 2);
         if (!file.Has(at, patternHeader)) break;
         at += patternHeader;
         pattern.cells.resize(static_cast<std::size_t>(pattern.rows) * channels);
@@ -266,13 +292,9 @@ std::unique_ptr<Module> LoadModule(const std::uint8_t* data, std::size_t size, s
         module->patterns.push_back(std::move(pattern));
     }
     for (int i = 0; i < instrumentCount; ++i) {
-        Instrument instrument;
-        const std::size_t next = ReadInstrument(file, at, instrument);
-        if (next == 0) break;  // the file ends here: later instruments are silent
-        module->instruments.push_back(std::move(instrument));
-        at = next;
+        if (!instrumentsFirst) readInstrumentHeader(i);
+        readSampleData(i);
     }
-    module->instruments.resize(instrumentCount);
     return module;
 }
 

@@ -228,8 +228,58 @@ std::vector<std::uint8_t> WithEmptyLastInstrument() {
     return xm::Serialize(module);
 }
 
+std::uint32_t Read32(const std::vector<std::uint8_t>& file, std::size_t at) {
+    return file[at] | file[at + 1] << 8 | file[at + 2] << 16 | static_cast<std::uint32_t>(file[at + 3]) << 24;
+}
+
+// The module in the layout of versions 1.02 and 1.03: every instrument's header with its sample headers, then
+// the patterns (1.02: the row count in one byte, less one), then all sample data.
+std::vector<std::uint8_t> OldLayout(const xm::Module& module, int version) {
+    const auto file = xm::Serialize(module);
+    std::vector<std::uint8_t> out(file.begin(), file.begin() + 336), patterns, sampleData;
+    out[58] = static_cast<std::uint8_t>(version), out[59] = static_cast<std::uint8_t>(version >> 8);
+    std::size_t at = 336;
+    for (std::size_t p = 0; p < module.patterns.size(); ++p) {
+        const std::size_t packed = file[at + 7] | file[at + 8] << 8;
+        std::vector<std::uint8_t> header(file.begin() + at, file.begin() + at + 9);
+        if (version == 0x0102) {
+            header[0] = 8;
+            header[5] = static_cast<std::uint8_t>(header[5] + (header[6] << 8) - 1);
+            header.erase(header.begin() + 6);
+        }
+        patterns.insert(patterns.end(), header.begin(), header.end());
+        patterns.insert(patterns.end(), file.begin() + at + 9, file.begin() + at + 9 + packed);
+        at += 9 + packed;
+    }
+    for (const xm::Instrument& instrument : module.instruments) {
+        const std::size_t headers = Read32(file, at) + 40 * instrument.samples.size();
+        std::size_t data = 0;
+        for (std::size_t s = 0; s < instrument.samples.size(); ++s) data += Read32(file, at + Read32(file, at) + 40 * s);
+        out.insert(out.end(), file.begin() + at, file.begin() + at + headers);
+        sampleData.insert(sampleData.end(), file.begin() + at + headers, file.begin() + at + headers + data);
+        at += headers + data;
+    }
+    out.insert(out.end(), patterns.begin(), patterns.end());
+    out.insert(out.end(), sampleData.begin(), sampleData.end());
+    return out;
+}
+
+// Two orders of patterns of unlike lengths playing every instrument, one of them without samples.
+xm::Module LayoutModule() {
+    xm::Module module = BaseModule();
+    module.orders = {0, 1};
+    module.patterns.push_back(xm::MakePattern(40, Channels));
+    module.instruments.insert(module.instruments.begin() + 1, xm::Instrument{});
+    for (int p = 0; p < 2; ++p)
+        for (int row = 0; row < module.patterns[p].rows; row += 3)
+            module.patterns[p].At(row, row % 2, Channels) = Play(xm::Note(4, row % 12), static_cast<std::uint8_t>(1 + row % 5));
+    return module;
+}
+
 TEST(PlayerBehaviour, LoaderVariantsPlayAsInLibopenmpt) {
     const LoaderCase cases[] = {
+        {"version 1.02: instruments first, one-byte row counts", [] { return OldLayout(LayoutModule(), 0x0102); }},
+        {"version 1.03: instruments first", [] { return OldLayout(LayoutModule(), 0x0103); }},
         {"twenty samples in one instrument",
          [] {
              xm::Module module = BaseModule();
