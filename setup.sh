@@ -19,7 +19,7 @@ test_packages=(
   clang libclang-rt-14-dev                                    # fuzz targets (libFuzzer)
   xvfb xfonts-base libxfixes-dev xdotool x11-utils           # end-to-end runs on a virtual X display
   imagemagick sox libsox-fmt-all ffmpeg ncompress apitrace    # checks of pictures, sound, video, packing, GL calls
-  heroes-sound-tracks                                         # third-party modules our player is measured on
+  heroes-sound-tracks powermanga-data ballz-data              # third-party modules our player is measured on
   wine wine64 pulseaudio pulseaudio-utils                     # the Windows show under Wine, with a sound server
   libegl-dev libegl-mesa0                                     # the web page's GL layer run natively on GLES 3
 )

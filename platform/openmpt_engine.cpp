@@ -1,5 +1,6 @@
 // The players of the Linux build: libopenmpt, or our own when the environment asks for it.
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <sstream>
@@ -59,7 +60,10 @@ private:
 
 ModuleEngine EngineFromEnvironment() {
     const char* chosen = std::getenv("MUZU_PLAYER");
-    return chosen && std::strcmp(chosen, "own") == 0 ? ModuleEngine::Own : ModuleEngine::Openmpt;
+    if (chosen && std::strcmp(chosen, "own") == 0) return ModuleEngine::Own;
+    if (chosen && *chosen && std::strcmp(chosen, "openmpt") != 0)
+        std::fprintf(stderr, "muzu: MUZU_PLAYER=%s is not own or openmpt; playing with libopenmpt\n", chosen);
+    return ModuleEngine::Openmpt;
 }
 
 std::unique_ptr<SongEngine> LoadSongEngine(const std::vector<unsigned char>& bytes, ModuleEngine engine,

@@ -10,8 +10,9 @@
 namespace player {
 namespace {
 
-constexpr int VibratoSine[32] = {0,   24,  49,  74,  97,  120, 141, 161, 180, 197, 212, 224, 235, 244, 250, 253,
-                                  255, 253, 250, 244, 235, 224, 212, 197, 180, 161, 141, 120, 97,  74,  49,  24};
+// Half a sine cycle in the reference player's steps: twice a table that peaks at 127.
+constexpr int VibratoSine[32] = {0,   24,  50,  74,  98,  120, 142, 162, 180, 196, 212, 224, 234, 244, 250, 252,
+                                  254, 252, 250, 244, 234, 224, 212, 196, 180, 162, 142, 120, 98,  74,  50,  24};
 constexpr int KeyOffNote = 97;
 constexpr int MaxPeriod = 32000;
 
@@ -24,11 +25,12 @@ void ClampVolume(int& volume) { volume = std::clamp(volume, 0, 64); }
 void ClampPeriod(int& period) { period = std::clamp(period, 1, MaxPeriod); }
 
 // An LFO step of vibrato or tremolo: 0..255 scaled later by depth; negative in the cycle's second half.
-int Waveform(int wave, int position) {
+// The ramp turns by `rampPosition`: the original tracker's tremolo ramp turns with the vibrato's position.
+int Waveform(int wave, int position, int rampPosition) {
     const int index = (position >> 2) & 31;
     int value = 255;
     if ((wave & 3) == 0) value = VibratoSine[index];
-    if ((wave & 3) == 1) value = (position & 128) ? 255 - index * 8 : index * 8;
+    if ((wave & 3) == 1) value = (rampPosition & 128) ? 255 - index * 8 : index * 8;
     return (position & 128) ? -value : value;
 }
 
@@ -44,6 +46,7 @@ void RestartInstrument(ChannelState& channel) {
     channel.keyOn = true;
     channel.fadeout = 65536;
     channel.volumeEnvelopeTick = channel.panningEnvelopeTick = 0;
+    channel.panningEnvelopeHeld = false;
     channel.autoVibratoPosition = 0;
     const Instrument* instrument = channel.instrument;
     if (instrument && instrument->vibratoSweep) {
@@ -54,10 +57,23 @@ void RestartInstrument(ChannelState& channel) {
         channel.autoVibratoSweep = 0;
     }
     channel.tremorCounter = 0;
-    channel.tremorOn = true;
+    channel.tremorOn = false;  // the first tick of tremor begins its on phase
+}
+
+// Whether the envelope waits at its sustain point now.
+bool AtSustain(const Envelope& envelope, int tick) {
+    return envelope.sustain && tick == envelope.points[envelope.sustainPoint].tick;
+}
+
+bool AtPoint(const Envelope& envelope, int tick) {
+    return std::any_of(envelope.points.begin(), envelope.points.end(), [&](const EnvelopePoint& point) { return point.tick == tick; });
 }
 
 void KeyOff(ChannelState& channel) {
+    // The original tracker releases a panning envelope that stands on a point (waiting at its sustain point, or
+    // just restarted) past that point, where it never finds the point again: it stays at that point's value.
+    if (channel.keyOn && channel.instrument && AtPoint(channel.instrument->panningEnvelope, channel.panningEnvelopeTick))
+        channel.panningEnvelopeHeld = true;
     channel.keyOn = false;
     if (!channel.instrument || channel.instrument->volumeEnvelope.points.empty()) {
         channel.volume = channel.outVolume = 0;
@@ -139,18 +155,25 @@ void VolumeColumnFirstTick(ChannelState& channel, int value) {
 }
 
 // Note, instrument and volume column of the cell, on the row's first tick or after a note delay.
-void PlayCell(ChannelState& channel, const Cell& cell, const SongState& song) {
+void SelectInstrument(ChannelState& channel, int instrumentNumber, const SongState& song) {
     const Module& module = *song.module;
-    const int instrumentNumber = cell.instrument;
     if (instrumentNumber)
         channel.instrument = instrumentNumber <= static_cast<int>(module.instruments.size())
                                  ? &module.instruments[instrumentNumber - 1]
                                  : nullptr;
-    if (cell.note == KeyOffNote) {
+}
+
+void PlayCell(ChannelState& channel, const Cell& cell, const SongState& song) {
+    const int instrumentNumber = cell.instrument;
+    SelectInstrument(channel, instrumentNumber, song);
+    // K00 beside a note is a key-off in its place: the note never plays.
+    const bool keyOffNow = cell.note == KeyOffNote || (cell.note && cell.effect == 0x14 && cell.param == 0);
+    if (keyOffNow) {
         KeyOff(channel);
         if (instrumentNumber) ResetVolumes(channel);
     } else if (cell.note) {
-        if (HasTonePorta(cell) && channel.voice.active && channel.period > 0) {
+        // Tone portamento slides, never starts a note: after a sample has ended it stays silent.
+        if (HasTonePorta(cell) && channel.period > 0) {
             SetTonePortaTarget(channel, cell.note, song);
         } else {
             TriggerNote(channel, cell.note, cell, song);
@@ -166,14 +189,30 @@ void PlayCell(ChannelState& channel, const Cell& cell, const SongState& song) {
     VolumeColumnFirstTick(channel, cell.volume);
 }
 
+// A delayed cell on its tick. The original tracker plays its note (the last one when it has none) as a new note
+// whatever portamento the cell holds, and restarts the instrument even after a key-off: the key is held again, but a
+// panning envelope the key-off left standing stays where the restart puts it.
+void PlayDelayedCell(ChannelState& channel, const Cell& cell, const SongState& song) {
+    SelectInstrument(channel, cell.instrument, song);
+    const bool keyOff = cell.note == KeyOffNote;
+    const int note = cell.note ? cell.note : channel.note;
+    if (keyOff) KeyOff(channel);
+    else if (note) TriggerNote(channel, note, cell, song);
+    if (cell.instrument) ResetVolumes(channel);
+    const bool panningHeld = channel.panningEnvelopeHeld;
+    RestartInstrument(channel);
+    channel.panningEnvelopeHeld = panningHeld;
+    VolumeColumnFirstTick(channel, cell.volume);
+}
+
 void Vibrato(ChannelState& channel) {
-    const int delta = Waveform(channel.vibratoWave, channel.vibratoPosition) * channel.vibratoDepth / 32;
+    const int delta = Waveform(channel.vibratoWave, channel.vibratoPosition, channel.vibratoPosition) * channel.vibratoDepth / 32;
     channel.outPeriod = channel.period + delta;
     channel.vibratoPosition = (channel.vibratoPosition + channel.vibratoSpeed) & 255;
 }
 
 void Tremolo(ChannelState& channel) {
-    const int delta = Waveform(channel.tremoloWave, channel.tremoloPosition) * channel.tremoloDepth / 64;
+    const int delta = Waveform(channel.tremoloWave, channel.tremoloPosition, channel.vibratoPosition) * channel.tremoloDepth / 64;
     channel.outVolume = std::clamp(channel.volume + delta, 0, 64);
     channel.tremoloPosition = (channel.tremoloPosition + channel.tremoloSpeed) & 255;
 }
@@ -184,7 +223,12 @@ void TonePorta(ChannelState& channel, const SongState& song) {
         channel.period = std::min(channel.period + channel.portaSpeed, channel.targetPeriod);
     else if (channel.period > channel.targetPeriod)
         channel.period = std::max(channel.period - channel.portaSpeed, channel.targetPeriod);
-    channel.outPeriod = channel.glissando ? RoundToSemitone(channel.period, channel.finetune, Linear(song)) : channel.period;
+    channel.outPeriod = channel.period;
+    if (channel.glissando) {
+        channel.outPeriod = RoundToSemitone(channel.period, channel.finetune, Linear(song));
+        channel.glissandoFrom = channel.period;
+        channel.glissandoPeriod = channel.outPeriod;
+    }
 }
 
 void VolumeSlide(ChannelState& channel) {
@@ -220,14 +264,22 @@ void MultiRetrigger(ChannelState& channel) {
     case 15: volume *= 2; break;
     }
     ClampVolume(volume);
+    // A volume set in the volume column is the volume of every retrigger.
+    const int column = channel.cell.volume;
+    if (column >= 0x10 && column <= 0x50) volume = column - 0x10;
     StartVoice(channel, 0);
 }
 
 void Tremor(ChannelState& channel) {
     const int on = HighNibble(channel.tremorMemory) + 1, off = LowNibble(channel.tremorMemory) + 1;
-    channel.tremorOn = channel.tremorCounter % (on + off) < on;
-    channel.tremorCounter++;
+    // A phase runs out before the next begins, with the lengths the parameter gives at that tick.
+    if (channel.tremorCounter == 0) {
+        channel.tremorOn = !channel.tremorOn;
+        channel.tremorCounter = channel.tremorOn ? on : off;
+    }
+    --channel.tremorCounter;
     channel.outVolume = channel.tremorOn ? channel.volume : 0;
+    channel.tremorLeftVolume = true;
 }
 
 void ExtendedFirstTick(ChannelState& channel, int command, int x, SongState& song) {
@@ -270,10 +322,25 @@ void ExtendedFirstTick(ChannelState& channel, int command, int x, SongState& son
     case 0xC:
         if (x == 0) channel.volume = 0, channel.levelSet = true;
         break;
+    case 0x9:
+        // E90 on a row without a note starts the note again at once.
+        if (x == 0 && !channel.cell.note) Retrigger(channel);
+        break;
     case 0xE:
-        if (!song.inPatternDelay && song.patternDelay == 0) song.patternDelay = x;
+        // Several on one row: the last channel's counts.
+        if (!song.inPatternDelay) song.patternDelay = x;
         break;
     }
+}
+
+// Lxx. The original tracker moves the panning envelope only when the volume envelope has a sustain point, and a
+// panning envelope with a sustain point, moved while the key is held, stays at the value it was moved to.
+void SetEnvelopePosition(ChannelState& channel, int tick) {
+    channel.volumeEnvelopeTick = tick;
+    const Instrument* instrument = channel.instrument;
+    if (!instrument || !instrument->volumeEnvelope.sustain) return;
+    channel.panningEnvelopeTick = tick;
+    if (instrument->panningEnvelope.sustain && channel.keyOn) channel.panningEnvelopeHeld = true;
 }
 
 void EffectFirstTick(ChannelState& channel, SongState& song) {
@@ -282,7 +349,12 @@ void EffectFirstTick(ChannelState& channel, SongState& song) {
     switch (effect) {
     case 0x1: if (param) channel.portaUpMemory = param; break;
     case 0x2: if (param) channel.portaDownMemory = param; break;
-    case 0x3: if (param) channel.portaSpeed = param * 4; break;
+    case 0x3:
+        if (param) channel.portaSpeed = param * 4;
+        // A speed in the volume column counts over the effect column's.
+        if (HighNibble(channel.cell.volume) == 0xF && LowNibble(channel.cell.volume))
+            channel.portaSpeed = LowNibble(channel.cell.volume) * 64;
+        break;
     case 0x4:
         if (x) channel.vibratoSpeed = x * 4;
         if (y) channel.vibratoDepth = y;
@@ -319,12 +391,14 @@ void EffectFirstTick(ChannelState& channel, SongState& song) {
     case 0x10: song.globalVolume = std::min(param, 64); break;
     case 0x11: if (param) channel.globalSlideMemory = param; break;
     case 0x14: if (param == 0) KeyOff(channel); break;
-    case 0x15: channel.volumeEnvelopeTick = channel.panningEnvelopeTick = param; break;
+    case 0x15: SetEnvelopePosition(channel, param); break;
     case 0x19: if (param) channel.panSlideMemory = param; break;
     case 0x1B:
         if (x) channel.retrigVolumeMemory = x;
         if (y) channel.retrigIntervalMemory = y;
+        // A note's own tick counts toward the interval, unless the volume column holds something.
         if (!channel.cell.note) MultiRetrigger(channel);
+        else if (!channel.cell.volume) ++channel.retrigCounter;
         break;
     case 0x1D: if (param) channel.tremorMemory = param; break;
     case 0x21:
@@ -359,8 +433,10 @@ void EffectLaterTick(ChannelState& channel, SongState& song) {
     switch (cell.effect) {
     case 0x0:
         if (param) {
-            // The original tracker counts ticks down, which starts its arpeggio on the last step.
-            const int step = (song.speed - song.tick) % 3;
+            // The original tracker counts ticks down, which starts its arpeggio on the last step. Its table of steps
+            // covers 16 ticks; above that it reads the next table, whose first value is 0 and the rest are not.
+            const int down = song.speed - song.tick;
+            const int step = down < 16 ? down % 3 : down == 16 ? 0 : 2;
             if (step) channel.outPeriod = PeriodUp(channel.period, step == 1 ? x : y, Linear(song));
         }
         break;
@@ -383,7 +459,7 @@ void EffectLaterTick(ChannelState& channel, SongState& song) {
     case 0xE:
         if (x == 0x9 && y && song.tick % y == 0) Retrigger(channel);
         if (x == 0xC && song.tick == y) channel.volume = 0, channel.levelSet = true;
-        if (x == 0xD && song.tick == y && !song.inPatternDelay) PlayCell(channel, cell, song);
+        if (x == 0xD && song.tick == y && !song.inPatternDelay) PlayDelayedCell(channel, cell, song);
         break;
     case 0x11: {
         const int memory = channel.globalSlideMemory;
@@ -402,6 +478,29 @@ void EffectLaterTick(ChannelState& channel, SongState& song) {
 }
 
 bool ChangesOutputVolume(int effect) { return effect == 0x7 || effect == 0x1D; }
+
+// Whether the cell sets or slides the volume. Until one does, the original tracker goes on playing the volume that
+// tremor left.
+bool SetsVolume(const Cell& cell) {
+    const int column = HighNibble(cell.volume), extended = HighNibble(cell.param);
+    const bool columnSets = column >= 0x1 && column <= 0x9;
+    const bool effectSets = cell.effect == 0x5 || cell.effect == 0x6 || cell.effect == 0xA || cell.effect == 0xC ||
+                            cell.effect == 0x1B || (cell.effect == 0xE && (extended == 0xA || extended == 0xB || extended == 0xC));
+    return columnSets || effectSets;
+}
+
+// The heard volume after the tick's effects. Tremolo and tremor set it themselves on later ticks, and their first
+// tick keeps what they last set unless the volume changes.
+void SettleOutputVolume(ChannelState& channel, int volumeBefore, bool firstTick) {
+    const bool volumeChanged = channel.levelSet || channel.volume != volumeBefore;
+    if (ChangesOutputVolume(channel.cell.effect)) {
+        if (!firstTick || !volumeChanged) return;
+    } else if (channel.tremorLeftVolume && !volumeChanged && !SetsVolume(channel.cell)) {
+        return;
+    }
+    channel.tremorLeftVolume = false;
+    channel.outVolume = channel.volume;
+}
 
 // The envelope's value at `tick`, between its points.
 int EnvelopeValue(const Envelope& envelope, int tick) {
@@ -423,7 +522,7 @@ void AdvanceEnvelope(const Envelope& envelope, bool keyOn, int& tick, int& value
         return;
     }
     value = EnvelopeValue(envelope, tick);
-    if (keyOn && envelope.sustain && tick == envelope.points[envelope.sustainPoint].tick) return;
+    if (keyOn && AtSustain(envelope, tick)) return;
     ++tick;
     if (envelope.loop && tick == envelope.points[envelope.loopEnd].tick) tick = envelope.points[envelope.loopStart].tick;
 }
@@ -438,6 +537,11 @@ int AutoVibratoWave(int type, int position) {
     }
 }
 
+// The period heard when no effect moves it this tick: a semitone glissando reached stays until the period moves.
+int HeardPeriod(const ChannelState& channel) {
+    return channel.glissandoPeriod && channel.period == channel.glissandoFrom ? channel.glissandoPeriod : channel.period;
+}
+
 }  // namespace
 
 void StartRow(ChannelState& channel, const Cell& cell, SongState& song) {
@@ -446,30 +550,34 @@ void StartRow(ChannelState& channel, const Cell& cell, SongState& song) {
         return;
     }
     channel.cell = cell;
-    channel.outPeriod = channel.period;
+    channel.outPeriod = HeardPeriod(channel);
+    const int volumeBefore = channel.volume;
     const bool delayed = cell.effect == 0xE && HighNibble(cell.param) == 0xD && LowNibble(cell.param) != 0;
     if (!delayed) PlayCell(channel, cell, song);
     EffectFirstTick(channel, song);
-    channel.outPeriod = channel.period;
+    channel.outPeriod = HeardPeriod(channel);
     // A vibrato going on keeps its offset on the row's first tick, without moving on.
     if (cell.effect == 0x4 || cell.effect == 0x6 || HighNibble(cell.volume) == 0xB)
-        channel.outPeriod += Waveform(channel.vibratoWave, channel.vibratoPosition) * channel.vibratoDepth / 32;
-    if (!ChangesOutputVolume(cell.effect)) channel.outVolume = channel.volume;
+        channel.outPeriod += Waveform(channel.vibratoWave, channel.vibratoPosition, channel.vibratoPosition) * channel.vibratoDepth / 32;
+    SettleOutputVolume(channel, volumeBefore, true);
 }
 
 void ContinueRow(ChannelState& channel, SongState& song) {
-    channel.outPeriod = channel.period;
+    channel.outPeriod = HeardPeriod(channel);
+    const int volumeBefore = channel.volume;
     VolumeColumnLaterTick(channel, song);
     EffectLaterTick(channel, song);
-    if (!ChangesOutputVolume(channel.cell.effect)) channel.outVolume = channel.volume;
+    SettleOutputVolume(channel, volumeBefore, false);
 }
 
 void AdvanceInstrument(ChannelState& channel) {
     const Instrument* instrument = channel.instrument;
     if (!instrument) return;
     AdvanceEnvelope(instrument->volumeEnvelope, channel.keyOn, channel.volumeEnvelopeTick, channel.volumeEnvelopeValue, 64);
-    AdvanceEnvelope(instrument->panningEnvelope, channel.keyOn, channel.panningEnvelopeTick, channel.panningEnvelopeValue,
-                    32);
+    if (channel.panningEnvelopeHeld)
+        channel.panningEnvelopeValue = EnvelopeValue(instrument->panningEnvelope, channel.panningEnvelopeTick);
+    else
+        AdvanceEnvelope(instrument->panningEnvelope, channel.keyOn, channel.panningEnvelopeTick, channel.panningEnvelopeValue, 32);
     if (!channel.keyOn) channel.fadeout = std::max(0, channel.fadeout - instrument->fadeout * 2);
     channel.autoVibratoOffset = 0;
     if (instrument->vibratoDepth) {
@@ -501,7 +609,7 @@ float VolumeOf(const ChannelState& channel, const SongState& song) {
 int PanningOf(const ChannelState& channel) {
     const int pan = channel.panning;
     if (!channel.instrument || channel.instrument->panningEnvelope.points.empty()) return pan;
-    return std::clamp(pan + (channel.panningEnvelopeValue - 32) * (128 - std::abs(pan - 128)) / 32, 0, 255);
+    return std::clamp(pan + (channel.panningEnvelopeValue - 32) * (128 - std::abs(pan - 128)) / 32, 0, 256);
 }
 
 }  // namespace player

@@ -48,15 +48,18 @@ struct ChannelState {
     int offsetMemory = 0;
     int vibratoSpeed = 0, vibratoDepth = 0, vibratoPosition = 0, vibratoWave = 0;
     int tremoloSpeed = 0, tremoloDepth = 0, tremoloPosition = 0, tremoloWave = 0;
-    int tremorMemory = 0, tremorCounter = 0;
-    bool tremorOn = true;
+    int tremorMemory = 0, tremorCounter = 0;  // ticks left in the tremor's phase
+    bool tremorOn = false;
+    bool tremorLeftVolume = false;  // the heard volume is tremor's until the volume is set or slid
     int retrigVolumeMemory = 0, retrigIntervalMemory = 0, retrigCounter = 0;
     bool glissando = false;
+    int glissandoFrom = 0, glissandoPeriod = 0;  // the period glissando last rounded, and what it rounded it to
     int loopStartRow = 0, loopCount = 0;
     bool keyOn = false;
     int fadeout = 65536;
     int volumeEnvelopeTick = 0, panningEnvelopeTick = 0;
     int volumeEnvelopeValue = 64, panningEnvelopeValue = 32;
+    bool panningEnvelopeHeld = false;  // released while held at its sustain point: it stays there
     int globalSlideMemory = 0;
     int autoVibratoPosition = 0, autoVibratoAmplitude = 0, autoVibratoSweep = 0, autoVibratoOffset = 0;
     bool levelSet = false;  // volume or panning was set outright this tick, not slid
@@ -74,6 +77,6 @@ void AdvanceInstrument(ChannelState& channel);
 // What the voice plays during this tick.
 double FrequencyOf(const ChannelState& channel, const SongState& song);
 float VolumeOf(const ChannelState& channel, const SongState& song);  // 0..1
-int PanningOf(const ChannelState& channel);                        // 0..255
+int PanningOf(const ChannelState& channel);                        // 0..256
 
 }  // namespace player

@@ -8,12 +8,15 @@ namespace player {
 namespace {
 
 // Amiga periods of one octave in eighth-semitone steps, from one semitone below C to just below the next C.
-constexpr int AmigaPeriods[97] = {
+constexpr int AmigaPeriods[96] = {
     907, 900, 894, 887, 881, 875, 868, 862, 856, 850, 844, 838, 832, 826, 820, 814, 808, 802, 796, 791,
     785, 779, 774, 768, 762, 757, 752, 746, 741, 736, 730, 725, 720, 715, 709, 704, 699, 694, 689, 684,
     678, 674, 670, 665, 660, 655, 651, 646, 640, 636, 632, 628, 623, 619, 614, 610, 604, 601, 597, 592,
     588, 584, 580, 575, 570, 567, 563, 559, 555, 551, 547, 543, 538, 535, 532, 528, 524, 520, 516, 513,
-    508, 505, 502, 498, 494, 491, 487, 484, 480, 477, 474, 470, 467, 463, 460, 457, 453};
+    508, 505, 502, 498, 494, 491, 487, 484, 480, 477, 474, 470, 467, 463, 460, 457};
+
+// The table goes on into the next octave with its periods halved, rounded down, as the original tracker's does.
+int TablePeriod(int index) { return index < 96 ? AmigaPeriods[index] : AmigaPeriods[index - 96] / 2; }
 
 }  // namespace
 
@@ -23,11 +26,9 @@ int NotePeriod(int note, int finetune, bool linear) {
     if (linear) return 7680 - note * 64 - fine * 4;
     const int steps = (note % 12) * 16 + fine + 16;  // sixteenth-semitone steps from one semitone below C
     const int index = steps / 2;
-    const int octave = note / 12 + (index >= 96 ? 1 : 0);
-    const int at = index % 96;
-    int period = AmigaPeriods[at] * 2;
-    if (steps & 1) period = AmigaPeriods[at] + AmigaPeriods[at + 1];
-    return std::max(1, (period * 16) >> octave);
+    int period = TablePeriod(index) * 2;
+    if (steps & 1) period = TablePeriod(index) + TablePeriod(index + 1);
+    return std::max(1, (period * 16) >> (note / 12));
 }
 
 double PeriodFrequency(int period, bool linear) {
@@ -46,7 +47,8 @@ int RoundToSemitone(int period, int finetune, bool linear) {
     if (period <= 0) return period;
     const int fine = (finetune >> 3) * 4;
     if (linear) {
-        const int steps = (7680 - fine - period + 32) / 64;
+        // Half way between two semitones rounds to the lower.
+        const int steps = (7680 - fine - period + 31) / 64;
         return 7680 - steps * 64 - fine;
     }
     const double semitones = std::round(12.0 * std::log2(NotePeriod(48, finetune, false) / static_cast<double>(period)));

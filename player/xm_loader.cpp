@@ -10,9 +10,11 @@ namespace {
 constexpr int MaxChannels = 64;
 constexpr int MaxPatterns = 256;
 constexpr int MaxInstruments = 128;
-constexpr int MaxSamplesPerInstrument = 16;
+constexpr int MaxSamplesPerInstrument = 32;  // more are read past, as the reference player does, and not kept
 constexpr std::size_t InstrumentFieldsSize = 263;
 constexpr std::size_t SampleHeaderSize = 40;
+constexpr std::uint8_t AdpcmMark = 0xAD;  // in a sample header's reserved byte
+constexpr std::size_t AdpcmTableSize = 16;
 
 // A bounds-checked view of the file: reads past the end give zeros and say so.
 class Reader {
@@ -86,62 +88,96 @@ void ReadEnvelope(const std::uint8_t* fields, int pointsAt, int countAt, int sus
 struct SampleHeader {
     std::uint32_t lengthBytes, loopStartBytes, loopLengthBytes;
     int volume, finetune, type, panning, relativeNote;
+    bool adpcm;  // 8-bit mono frames packed as 4-bit steps through a table of 16 deltas
+
+    bool Stereo() const { return type & 0x20; }
+
+    std::size_t DataBytes() const { return adpcm ? AdpcmTableSize + (std::size_t{lengthBytes} + 1) / 2 : lengthBytes; }
 };
 
-// Decodes delta-coded data (as much as the file holds) and lays out the loop for playing.
+// The frame that follows the played part's last one, in each channel: the loop's start, the same frame where a
+// ping-pong turns, or silence after an unlooped end.
+template <typename Frame>
+void SetEdgeFrame(std::vector<Frame>& frames, const Sample& sample, int channels) {
+    for (int c = 0; c < channels; ++c) {
+        Frame edge = 0;
+        if (sample.loop == LoopType::Forward) edge = frames[static_cast<std::size_t>(sample.loopStart) * channels + c];
+        if (sample.loop == LoopType::PingPong) edge = frames[static_cast<std::size_t>(sample.length - 1) * channels + c];
+        frames[static_cast<std::size_t>(sample.length) * channels + c] = edge;
+    }
+}
+
+// Decodes the played frames of delta-coded data in one width, with room for the edge frame. A stereo sample stores
+// all its left values, then all its right values (`storedFrames` each), each channel's deltas starting from zero.
+template <typename Frame>
+std::vector<Frame> DecodeDeltas(const Reader& file, std::size_t offset, const Sample& sample, std::size_t storedFrames) {
+    const int channels = sample.stereo ? 2 : 1;
+    std::vector<Frame> frames((static_cast<std::size_t>(sample.length) + 1) * channels);
+    for (int c = 0; c < channels; ++c) {
+        const std::size_t start = offset + c * storedFrames * sizeof(Frame);
+        Frame running = 0;
+        for (std::size_t i = 0; i < static_cast<std::size_t>(sample.length); ++i) {
+            const auto delta = sizeof(Frame) == 2 ? file.U16(start + 2 * i) : file.U8(start + i);
+            running = static_cast<Frame>(running + delta);
+            frames[i * channels + c] = running;
+        }
+    }
+    SetEdgeFrame(frames, sample, channels);
+    return frames;
+}
+
+// Decodes the played frames of 4-bit steps, two to a byte, low half first, each choosing a delta from the table
+// before them.
+std::vector<std::int8_t> DecodeAdpcm(const Reader& file, std::size_t offset, const Sample& sample) {
+    std::vector<std::int8_t> frames(static_cast<std::size_t>(sample.length) + 1);
+    std::int8_t running = 0;
+    for (std::size_t i = 0; i < static_cast<std::size_t>(sample.length); ++i) {
+        const int packed = file.U8(offset + AdpcmTableSize + i / 2);
+        const int step = i % 2 ? packed >> 4 : packed & 15;
+        running = static_cast<std::int8_t>(running + file.U8(offset + step));
+        frames[i] = running;
+    }
+    SetEdgeFrame(frames, sample, 1);
+    return frames;
+}
+
+// Decodes the sample's data (as much as the file holds) in its own width; frames after a loop's end never play and
+// are not kept.
 Sample MakeSample(const SampleHeader& header, const Reader& file, std::size_t offset) {
     Sample sample;
     sample.volume = std::min(header.volume, 64);
     sample.finetune = header.finetune;
     sample.panning = header.panning;
     sample.relativeNote = header.relativeNote;
+    sample.stereo = header.Stereo();
     const bool sixteenBit = header.type & 0x10;
     const std::size_t available = file.Has(offset, 0) ? file.Size() - offset : 0;
-    const std::size_t bytes = std::min<std::size_t>(header.lengthBytes, available);
-    const int bytesPerFrame = sixteenBit ? 2 : 1;
-    const int frames = static_cast<int>(bytes / bytesPerFrame);
-    std::vector<float> decoded(static_cast<std::size_t>(frames));
-    int running = 0;
-    for (int i = 0; i < frames; ++i) {
-        if (sixteenBit) {
-            running = static_cast<std::int16_t>(running + file.U16(offset + 2 * static_cast<std::size_t>(i)));
-            decoded[i] = running / 32768.0f;
-        } else {
-            running = static_cast<std::int8_t>(running + file.U8(offset + i));
-            decoded[i] = running / 128.0f;
-        }
-    }
-    int loopStart = static_cast<int>(std::min<std::uint32_t>(header.loopStartBytes / bytesPerFrame, frames));
-    int loopLength = static_cast<int>(
+    // Lengths and loop points count bytes of every channel; packed frames take half a byte each after the table.
+    const std::uint32_t bytesPerFrame = (sixteenBit ? 2 : 1) * (sample.stereo ? 2 : 1);
+    const std::size_t storedFrames = header.lengthBytes / bytesPerFrame;
+    const std::size_t framesAvailable =
+        header.adpcm ? 2 * (available > AdpcmTableSize ? available - AdpcmTableSize : 0) : available / bytesPerFrame;
+    const int frames = static_cast<int>(std::min(storedFrames, framesAvailable));
+    const int loopStart = static_cast<int>(std::min<std::uint32_t>(header.loopStartBytes / bytesPerFrame, frames));
+    const int loopLength = static_cast<int>(
         std::min<std::uint32_t>(header.loopLengthBytes / bytesPerFrame, static_cast<std::uint32_t>(frames - loopStart)));
-    int loopType = header.type & 3;
-    if (loopLength == 0) loopType = 0;
-    sample.looped = loopType != 0;
+    const int loopType = loopLength == 0 ? 0 : header.type & 3;
+    sample.loop = loopType == 0 ? LoopType::None : loopType == 2 ? LoopType::PingPong : LoopType::Forward;
     sample.loopStart = loopStart;
-    if (loopType == 0) {
-        sample.length = frames;
-        sample.frames = std::move(decoded);
-        sample.frames.push_back(0.0f);
-        return sample;
-    }
-    const int loopEnd = loopStart + loopLength;
-    sample.frames.assign(decoded.begin(), decoded.begin() + loopEnd);
-    if (loopType == 2)
-        for (int i = loopEnd - 1; i >= loopStart; --i) sample.frames.push_back(decoded[i]);
-    sample.length = static_cast<int>(sample.frames.size());
-    sample.frames.push_back(sample.frames[loopStart]);
+    sample.length = loopType == 0 ? frames : loopStart + loopLength;
+    if (sixteenBit) sample.frames16 = DecodeDeltas<std::int16_t>(file, offset, sample, storedFrames);
+    else if (header.adpcm) sample.frames8 = DecodeAdpcm(file, offset, sample);
+    else sample.frames8 = DecodeDeltas<std::int8_t>(file, offset, sample, storedFrames);
     return sample;
 }
 
-// Reads one instrument starting at `offset`; returns the offset after its sample data, or 0 when the file ends
-// before the instrument's header does.
-std::size_t ReadInstrument(const Reader& file, std::size_t offset, Instrument& instrument, std::string* error) {
+// Reads one instrument's header and its sample headers starting at `offset`; returns the offset after them, or 0
+// when the file ends before the instrument's header does. Fields a short header leaves out are zero: no samples.
+std::size_t ReadInstrumentHeader(const Reader& file, std::size_t offset, Instrument& instrument,
+                                 std::vector<SampleHeader>& headers) {
     if (!file.Has(offset, 4)) return 0;
     const std::uint32_t headerSize = file.U32(offset);
-    if (headerSize < 29 || !file.Has(offset, std::min<std::size_t>(headerSize, 29))) {
-        if (error) *error = "instrument header too short";
-        return 0;
-    }
+    if (!file.Has(offset, std::min<std::size_t>(headerSize, 29))) return 0;
     std::uint8_t fields[InstrumentFieldsSize] = {};
     const std::size_t copied = std::min({static_cast<std::size_t>(headerSize), InstrumentFieldsSize, file.Size() - offset});
     std::memcpy(fields, file.At(offset), copied);
@@ -149,10 +185,6 @@ std::size_t ReadInstrument(const Reader& file, std::size_t offset, Instrument& i
     std::size_t at = offset + headerSize;
     if (!file.Has(offset, headerSize)) return file.Size();
     if (sampleCount == 0) return at;
-    if (sampleCount > MaxSamplesPerInstrument) {
-        if (error) *error = "an instrument has " + std::to_string(sampleCount) + " samples";
-        return 0;
-    }
     std::memcpy(instrument.noteToSample.data(), fields + 33, 96);
     ReadEnvelope(fields, 129, 225, 227, 228, 233, instrument.volumeEnvelope);
     ReadEnvelope(fields, 177, 226, 230, 231, 234, instrument.panningEnvelope);
@@ -160,20 +192,27 @@ std::size_t ReadInstrument(const Reader& file, std::size_t offset, Instrument& i
     instrument.vibratoSweep = fields[236];
     instrument.vibratoDepth = fields[237] & 15;
     instrument.vibratoRate = fields[238] & 63;
-    instrument.fadeout = std::min(fields[239] | fields[240] << 8, 0xFFF);
+    instrument.fadeout = fields[239] | fields[240] << 8;
 
-    std::vector<SampleHeader> headers;
     for (int s = 0; s < sampleCount; ++s, at += SampleHeaderSize) {
         if (!file.Has(at, SampleHeaderSize)) break;
+        const int type = file.U8(at + 14);
         headers.push_back({file.U32(at), file.U32(at + 4), file.U32(at + 8), file.U8(at + 12),
-                           static_cast<std::int8_t>(file.U8(at + 13)), file.U8(at + 14), file.U8(at + 15),
-                           static_cast<std::int8_t>(file.U8(at + 16))});
-    }
-    for (const SampleHeader& header : headers) {
-        instrument.samples.push_back(MakeSample(header, file, at));
-        at = file.Has(at, header.lengthBytes) ? at + header.lengthBytes : file.Size();
+                           static_cast<std::int8_t>(file.U8(at + 13)), type, file.U8(at + 15),
+                           static_cast<std::int8_t>(file.U8(at + 16)), !(type & 0x30) && file.U8(at + 17) == AdpcmMark});
     }
     return at;
+}
+
+// Reads the instrument's sample data, one sample after another, starting at `offset`; returns the offset after it.
+std::size_t ReadSampleData(const Reader& file, std::size_t offset, const std::vector<SampleHeader>& headers,
+                           Instrument& instrument) {
+    for (const SampleHeader& header : headers) {
+        if (static_cast<int>(instrument.samples.size()) < MaxSamplesPerInstrument)
+            instrument.samples.push_back(MakeSample(header, file, offset));
+        offset = file.Has(offset, header.DataBytes()) ? offset + header.DataBytes() : file.Size();
+    }
+    return offset;
 }
 
 }  // namespace
@@ -190,8 +229,13 @@ std::unique_ptr<Module> LoadModule(const std::uint8_t* data, std::size_t size, s
     module->tracker = Text(file, 38, 20);
     // The original tracker writes its name padded with spaces; other programs that borrow the name pad with NULs.
     module->fromOriginalTracker = std::memcmp(file.At(38), "FastTracker v2.00   ", 20) == 0;
-    if (file.U16(58) < 0x0104) return fail("XM version " + std::to_string(file.U16(58) >> 8) + "." +
-                                           std::to_string(file.U16(58) & 0xFF) + " is not supported");
+    const int version = file.U16(58);
+    if (version < 0x0102) return fail("XM version " + std::to_string(version >> 8) + "." + std::to_string(version & 0xFF) +
+                                      " is not supported");
+    // Before version 1.04 every instrument's header comes before the patterns and all sample data after them; 1.02
+    // stores a pattern's row count in one byte, less one.
+    const bool instrumentsFirst = version < 0x0104;
+    const std::size_t patternFields = version == 0x0102 ? 8 : 9;
     const std::uint32_t headerSize = file.U32(60);
     if (headerSize < 20) return fail("module header too short");
     const int songLength = file.U16(64);
@@ -213,16 +257,33 @@ std::unique_ptr<Module> LoadModule(const std::uint8_t* data, std::size_t size, s
 
     std::size_t at = 60 + static_cast<std::size_t>(headerSize);
     if (!file.Has(at, 0)) return fail("the file ends inside the module header");
+    module->instruments.resize(instrumentCount);
+    std::vector<std::vector<SampleHeader>> sampleHeaders(instrumentCount);
+    int instrumentsRead = 0;  // the file ends inside the next one's header: it and later instruments are silent
+    auto readInstrumentHeader = [&](int i) {
+        if (instrumentsRead < i) return;
+        const std::size_t next = ReadInstrumentHeader(file, at, module->instruments[i], sampleHeaders[i]);
+        if (next == 0) return;
+        instrumentsRead = i + 1;
+        at = next;
+    };
+    auto readSampleData = [&](int i) {
+        if (i < instrumentsRead) at = ReadSampleData(file, at, sampleHeaders[i], module->instruments[i]);
+    };
+    if (instrumentsFirst)
+        for (int i = 0; i < instrumentCount; ++i) readInstrumentHeader(i);
     for (int p = 0; p < patternCount; ++p) {
         // A pattern whose header the file ends inside stays empty, with 64 rows, as libopenmpt holds it.
         Pattern pattern;
         pattern.cells.resize(static_cast<std::size_t>(pattern.rows) * channels);
         const std::uint32_t patternHeader = file.U32(at);
-        if (file.Has(at, 9) && patternHeader < 9) return fail("pattern " + std::to_string(p) + " has a broken header");
-        if (file.Has(at, 9) && file.Has(at, patternHeader)) {
-            const int rows = file.U16(at + 5);
+        const bool headerPresent = file.Has(at, patternFields);
+        if (headerPresent && patternHeader < patternFields)
+            return fail("pattern " + std::to_string(p) + " has a broken header");
+        if (headerPresent && file.Has(at, patternHeader)) {
+            const int rows = patternFields == 8 ? file.U8(at + 5) + 1 : file.U16(at + 5);
             pattern.rows = rows == 0 ? 64 : std::min(rows, 256);
-            const std::size_t packedSize = file.U16(at + 7);
+            const std::size_t packedSize = file.U16(at + patternFields - 2);
             at += patternHeader;
             pattern.cells.assign(static_cast<std::size_t>(pattern.rows) * channels, Cell{});
             const std::size_t present = file.Has(at, packedSize) ? packedSize : file.Size() - at;
@@ -234,15 +295,9 @@ std::unique_ptr<Module> LoadModule(const std::uint8_t* data, std::size_t size, s
         module->patterns.push_back(std::move(pattern));
     }
     for (int i = 0; i < instrumentCount; ++i) {
-        Instrument instrument;
-        std::string why;
-        const std::size_t next = ReadInstrument(file, at, instrument, &why);
-        if (!why.empty()) return fail("instrument " + std::to_string(i + 1) + ": " + why);
-        if (next == 0) break;  // the file ends here: later instruments are silent
-        module->instruments.push_back(std::move(instrument));
-        at = next;
+        if (!instrumentsFirst) readInstrumentHeader(i);
+        readSampleData(i);
     }
-    module->instruments.resize(instrumentCount);
     return module;
 }
 

@@ -34,13 +34,18 @@ struct Envelope {
     int sustainPoint = 0, loopStart = 0, loopEnd = 0;
 };
 
+enum class LoopType { None, Forward, PingPong };
+
 struct Sample {
-    // Frames as floats in -1..1. A ping-pong loop is stored unrolled (the loop, then the loop backwards) so that
-    // it plays as a forward loop; one extra frame after the end makes interpolation at the edge safe.
-    std::vector<float> frames;
-    int length = 0;     // frames that play before the loop repeats (or the sample ends)
+    // Frames in the file's own width, only one of the two filled; nothing is unrolled. One frame after the
+    // played part holds what follows its last frame in playing (the loop's start, the last frame again before a
+    // ping-pong turns, or silence), so that interpolation at the edge reads inside the data.
+    std::vector<std::int8_t> frames8;
+    std::vector<std::int16_t> frames16;
+    bool stereo = false;  // each frame holds a left and then a right value
+    int length = 0;     // frames that play before the loop repeats (or the sample ends): the loop's end
     int loopStart = 0;  // frame where a loop repeats from
-    bool looped = false;
+    LoopType loop = LoopType::None;
     int volume = 64;
     int finetune = 0;  // -128..127
     int panning = 128;

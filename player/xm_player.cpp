@@ -26,7 +26,11 @@ std::unique_ptr<XmPlayer> XmPlayer::Load(const std::uint8_t* data, std::size_t s
 }
 
 XmPlayer::XmPlayer(std::unique_ptr<Module> loaded)
-    : module(std::move(loaded)), song(std::make_unique<SongState>()), channels(module->channels), muted(module->channels) {
+    : module(std::move(loaded)),
+      song(std::make_unique<SongState>()),
+      channels(module->channels),
+      muted(module->channels),
+      endTail(std::make_unique<EndTail>()) {
     song->module = module.get();
     song->speed = module->speed;
     song->bpm = module->bpm;
@@ -164,7 +168,9 @@ void XmPlayer::SetVoiceTargets(int sampleRate, int tickFrames) {
         voice.rampFrames = ramp;
         // Without the short ramp, only slides and envelopes glide; a new note or a level set outright jumps, or
         // takes the original tracker's 5 ms in files saved by it.
-        if ((voice.justStarted || channel.levelSet) && !shortRamp) {
+        // A glide from or to silence is a jump there too.
+        const bool fromOrToSilence = (voice.gainLeft == 0 && voice.gainRight == 0) || (voice.targetLeft == 0 && voice.targetRight == 0);
+        if ((voice.justStarted || channel.levelSet || fromOrToSilence) && !shortRamp) {
             voice.rampFrames = quickRamp;
             if (quickRamp == 0) {
                 voice.gainLeft = voice.targetLeft;
@@ -210,9 +216,11 @@ void XmPlayer::RenderFloat(int sampleRate, float* interleaved, std::size_t frame
             rowStartPending = false;
         }
         const std::size_t run = std::min(tickFramesLeft, frames - done);
+        MixTail(*endTail, interleaved + 2 * done, run);
         for (ChannelState& channel : channels) {
-            MixVoice(channel.voice, interleaved + 2 * done, run, renderOptions.interpolation);
-            if (channel.fading.active) MixVoice(channel.fading, interleaved + 2 * done, run, renderOptions.interpolation);
+            MixVoice(channel.voice, interleaved + 2 * done, run, renderOptions.interpolation, *endTail);
+            if (channel.fading.active)
+                MixVoice(channel.fading, interleaved + 2 * done, run, renderOptions.interpolation, *endTail);
             if (channel.fading.rampFrames == 0) channel.fading.active = false;
         }
         tickFramesLeft -= run;

@@ -14,6 +14,7 @@ namespace player {
 struct Module;
 struct ChannelState;
 struct SongState;
+struct EndTail;
 
 struct RenderOptions {
     bool interpolation = true;  // linear between sample frames; off = the nearest earlier frame
@@ -83,6 +84,7 @@ private:
     bool rowStartPending = false;  // a row began with the current tick and is not yet reported
     std::size_t tickFramesLeft = 0;
     std::vector<std::vector<bool>> visited;  // per order, per row: where the song has been since it began
+    std::unique_ptr<EndTail> endTail;  // what voices that reached a sample's end left, falling away
     std::vector<float> mixBuffer;
 };
 

@@ -1,6 +1,9 @@
 // Renders ten seconds of the show's song with our player and with libopenmpt at the same settings:
-// 44.1 kHz float stereo, with and without linear interpolation and volume ramps.
+// 44.1 kHz float stereo, with and without linear interpolation and volume ramps; and the memory each player
+// keeps for a large module of long looped samples.
 #include <benchmark/benchmark.h>
+
+#include <unistd.h>
 
 #include <fstream>
 #include <iterator>
@@ -10,6 +13,7 @@
 #include <libopenmpt/libopenmpt.hpp>
 
 #include "player/xm_player.h"
+#include "tools/xm/xm_writer.h"
 
 namespace {
 
@@ -59,6 +63,93 @@ void BM_Libopenmpt(benchmark::State& state) {
     Report(state);
 }
 BENCHMARK(BM_Libopenmpt)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+
+// 96 MiB of sample data in eight instruments, 8- and 16-bit, forward and ping-pong loops, all playing at once.
+std::vector<std::uint8_t> LargeModule() {
+    constexpr int Instruments = 8;
+    constexpr std::size_t SampleBytes = 12u << 20;
+    xm::Module module;
+    module.channels = Instruments;
+    module.orders = {0};
+    xm::Pattern pattern = xm::MakePattern(64, Instruments);
+    for (int i = 0; i < Instruments; ++i) {
+        xm::Instrument instrument;
+        xm::Sample sample;
+        sample.sixteenBit = i % 2 == 0;
+        sample.frames.resize(SampleBytes / (sample.sixteenBit ? 2 : 1));
+        std::uint32_t noise = 1u + i;
+        for (auto& frame : sample.frames) {
+            noise = noise * 1664525u + 1013904223u;
+            frame = static_cast<std::int16_t>(sample.sixteenBit ? static_cast<std::int16_t>(noise >> 16) : static_cast<std::int8_t>(noise >> 24));
+        }
+        sample.loop = i % 4 < 2 ? xm::Loop::Forward : xm::Loop::PingPong;
+        sample.loopStart = static_cast<std::uint32_t>(sample.frames.size() / 2);
+        sample.loopLength = static_cast<std::uint32_t>(sample.frames.size() / 2);
+        instrument.samples.push_back(std::move(sample));
+        module.instruments.push_back(std::move(instrument));
+        pattern.At(0, i, Instruments) = {xm::Note(4 + i % 3, 0), static_cast<std::uint8_t>(i + 1), 0, 0, 0};
+    }
+    module.patterns.push_back(pattern);
+    return xm::Serialize(module);
+}
+
+double ResidentMiB() {
+    long pages = 0, resident = 0;
+    std::ifstream statm("/proc/self/statm");
+    statm >> pages >> resident;
+    return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1 << 20);
+}
+
+// Resident memory a loaded module adds once the file's bytes are freed, and the speed of rendering it.
+template <typename Player, typename Make>
+void MeasureLargeModule(benchmark::State& state, Make make) {
+    double moduleMiB = 0, playerMiB = 0;
+    std::vector<float> buffer(2 * Chunk);
+    for (auto _ : state) {
+        state.PauseTiming();
+        const double before = ResidentMiB();
+        std::unique_ptr<Player> song;
+        {
+            const std::vector<std::uint8_t> file = LargeModule();
+            moduleMiB = static_cast<double>(file.size()) / (1 << 20);
+            song = make(file);
+        }
+        playerMiB = ResidentMiB() - before;
+        state.ResumeTiming();
+        for (std::size_t done = 0; done < Frames; done += Chunk) song->Render(buffer.data());
+        benchmark::DoNotOptimize(buffer.data());
+    }
+    state.counters["module_MiB"] = moduleMiB;
+    state.counters["resident_MiB"] = playerMiB;
+    Report(state);
+}
+
+struct OwnLarge {
+    std::unique_ptr<player::XmPlayer> song;
+    void Render(float* out) { song->RenderFloat(Rate, out, Chunk); }
+};
+
+struct OpenmptLarge {
+    std::ostringstream log;
+    std::unique_ptr<openmpt::module> module;
+    void Render(float* out) { module->read_interleaved_stereo(Rate, Chunk, out); }
+};
+
+void BM_OwnPlayerLargeModule(benchmark::State& state) {
+    MeasureLargeModule<OwnLarge>(state, [](const std::vector<std::uint8_t>& file) {
+        return std::make_unique<OwnLarge>(OwnLarge{player::XmPlayer::Load(file.data(), file.size())});
+    });
+}
+BENCHMARK(BM_OwnPlayerLargeModule)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_LibopenmptLargeModule(benchmark::State& state) {
+    MeasureLargeModule<OpenmptLarge>(state, [](const std::vector<std::uint8_t>& file) {
+        auto large = std::make_unique<OpenmptLarge>();
+        large->module = std::make_unique<openmpt::module>(file, large->log);
+        return large;
+    });
+}
+BENCHMARK(BM_LibopenmptLargeModule)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

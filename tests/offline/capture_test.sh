@@ -5,8 +5,8 @@
 # size with the same timing and sound, the same picture as 640 by 480 but with sharper edges, and black bars
 # around it for another shape. "song" (the real show, start to end, without pictures): it
 # ends by itself with exit code 1 and its sound matches its frames, with either module player. "repeating" (songs that never reach order 7,
-# row 62, from FIXTURES): the capture stops by itself with exit code 4, or at --to; without a song it does not
-# start (exit code 5). "failures" (outputs that
+# row 62, from FIXTURES): the capture stops by itself with exit code 4, or at --to; without a song, or with one
+# the chosen player cannot play, it does not start (exit code 5). "failures" (outputs that
 # cannot be written): exit code 3 with the reason, no truncated file, no ffmpeg left running.
 set -euo pipefail
 mode=$1
@@ -167,6 +167,12 @@ repeating)
     [ -n "$frames" ] && [ "$frames" -ge "$fewest" ] && [ "$frames" -le "$most" ] || fail "$song with $player: $frames frames"
     expect_sound_of "$work/$song-$player/audio.wav" "$frames"
   done
+  # A song only libopenmpt reads (a four-channel MOD) with our player chosen: nothing starts either.
+  { head -c 950 /dev/zero; printf '\001\177'; head -c 128 /dev/zero; printf 'M.K.'; head -c 1024 /dev/zero; } >"$work/only-libopenmpt.mod"
+  cd "$(show_with_song "$work/only-libopenmpt.mod")"
+  run 5 --out "$work/own-cannot" --player own
+  grep -q "plonkk.xm: it is not a module our player reads" "$work/err.txt" || fail "our player's refusal: $(cat "$work/err.txt")"
+  [ ! -e "$work/own-cannot" ] || fail "a capture whose player cannot play the song wrote files"
   # No song at all, or a file that is not one: nothing starts.
   cd "$(show_with_song "$show_dir/bigfont.lzw")"
   run 5 --out "$work/not-a-song"

@@ -48,6 +48,14 @@ TEST(ModulePlayerCore, TheEnvironmentChoosesThePlayer) {
     EXPECT_EQ(EngineFromEnvironment(), ModuleEngine::Openmpt);
 }
 
+TEST(ModulePlayerCore, AnUnknownPlayerIsReportedAndLibopenmptPlays) {
+    setenv("MUZU_PLAYER", "OWN", 1);
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(EngineFromEnvironment(), ModuleEngine::Openmpt);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "muzu: MUZU_PLAYER=OWN is not own or openmpt; playing with libopenmpt\n");
+    unsetenv("MUZU_PLAYER");
+}
+
 TEST(ModulePlayerCore, OurPlayerRefusesAFileThatIsNotAModuleAndSaysWhy) {
     std::string error;
     EXPECT_EQ(ModulePlayer::Load(MUZU_NOT_A_MODULE, &error, ModuleEngine::Own), nullptr);

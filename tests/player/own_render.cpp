@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <stdexcept>
 
 namespace {
@@ -80,11 +81,17 @@ SoundFigures CompareSound(const std::vector<float>& reference, const std::vector
 }
 
 std::vector<std::string> ThirdPartyModules() {
-    const std::filesystem::path folder = "/usr/share/games/heroes/mod";
+    // Debian's heroes-sound-tracks, powermanga-data (whose .zik files are XM modules) and ballz-data.
+    const char* folders[] = {"/usr/share/games/heroes/mod", "/usr/share/games/powermanga/sounds", "/usr/share/games/ballz"};
     std::vector<std::string> files;
-    std::error_code error;
-    for (const auto& entry : std::filesystem::directory_iterator(folder, error))
-        if (entry.path().extension() == ".xm") files.push_back(entry.path().string());
+    for (const char* folder : folders) {
+        std::error_code error;
+        for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+            char id[17] = {};
+            std::ifstream(entry.path(), std::ios::binary).read(id, sizeof id);
+            if (std::equal(id, id + sizeof id, "Extended Module: ")) files.push_back(entry.path().string());
+        }
+    }
     std::sort(files.begin(), files.end());
     return files;
 }

@@ -24,5 +24,5 @@ struct SoundFigures {
 
 SoundFigures CompareSound(const std::vector<float>& reference, const std::vector<float>& ours);
 
-// The XM files of a Debian package of game music, for comparisons on third-party modules; empty when absent.
+// The XM files of Debian packages of game music, for comparisons on third-party modules; empty when absent.
 std::vector<std::string> ThirdPartyModules();

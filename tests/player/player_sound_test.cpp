@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <set>
 
 #include "tests/player/own_render.h"
 #include "tests/xm/xm_walk.h"
@@ -100,15 +101,23 @@ TEST(PlayerSound, OriginalTrackerFilesMatchLibopenmpt) {
     }
 }
 
-// Prints the figures for every module at hand; the bars above hold for the modules they name.
+// Every module at hand, in a table: rows on libopenmpt's frames, the residual and the worst 100 ms window. All
+// but the two named below are held to the 30 dB bar; those two are reported until they reach it.
 TEST(PlayerSound, FiguresPerModule) {
+    const std::set<std::string> belowTheBar = {"music_congratulations.zik", "music_game.zik"};
     std::vector<std::string> files = {MUZU_SONG_PATH, std::string(MUZU_FIXTURE_DIR) + "/fast.xm"};
     for (const std::string& path : ThirdPartyModules()) files.push_back(path);
-    std::printf("%-40s %12s %16s\n", "module", "residual dB", "worst window dB");
+    std::printf("%-40s %6s %12s %16s\n", "module", "rows", "residual dB", "worst window dB");
     for (const std::string& path : files) {
-        const SoundFigures figures = Compare(ReadBytes(path));
-        std::printf("%-40s %12.1f %16.2f\n", path.substr(path.rfind('/') + 1).c_str(), figures.residualDb,
+        const std::string name = path.substr(path.rfind('/') + 1);
+        SCOPED_TRACE(name);
+        const auto file = ReadBytes(path);
+        const OwnRender own = RenderOwn(file, Plain);
+        const std::string timing = CheckOpenmptRowStarts(file, own.rowChanges, own.endFrame);
+        const SoundFigures figures = CompareSound(RenderStereoPlain(file), own.stereo);
+        std::printf("%-40s %6s %12.1f %16.2f\n", name.c_str(), timing.empty() ? "exact" : "apart", figures.residualDb,
                     figures.worstLoudnessDb);
+        if (!belowTheBar.count(name)) EXPECT_GE(figures.residualDb, 30.0);
     }
 }
 

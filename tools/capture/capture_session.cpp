@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <thread>
 
+#include "platform/module_player.h"
 #include "tools/capture/exit_codes.h"
 
 namespace {
@@ -22,6 +23,11 @@ CaptureSession::CaptureSession(const CaptureOptions& chosen)
       song(TimeSong(HostPath("plonkk.xm"), SongEnd.order, SongEnd.row)), progress(ExpectedFrames(song)) {
     // Without its song the show stops at start-up with exit code 1, which would read as the song's end:
     // refuse before anything is written.
+    // The song's timing comes from libopenmpt; the player chosen for the sound must read the song too.
+    std::string unplayable;
+    const ModuleEngine engine = options.ownPlayer ? ModuleEngine::Own : ModuleEngine::Openmpt;
+    if (song.error.empty() && !ModulePlayer::Load(HostPath("plonkk.xm"), &unplayable, engine))
+        song.error = HostPath("plonkk.xm") + ": " + unplayable;
     if (!song.error.empty()) {
         std::fprintf(stderr, "muzu-capture: %s\n", song.error.c_str());
         cannotStart = NoSongCode;

@@ -45,7 +45,8 @@ const char* const Usage =
     "  4  the song played through once and started again without reaching the show's end, or ran ten\n"
     "     times its length (at most 30 minutes of show) without reaching it, so the capture stopped\n"
     "     (with --to: not before that frame)\n"
-    "  5  the show's song (plonkk.xm) is missing or is not a module; nothing was written\n";
+    "  5  the show's song (plonkk.xm) is missing or is not a module the chosen player reads; nothing was\n"
+    "     written\n";
 
 bool ParseCount(const char* text, std::uint64_t max, std::uint64_t* value) {
     if (!text || !*text || *text == '-') return false;

@@ -2,6 +2,7 @@
 #include "tools/xm/xm_writer.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <fstream>
 #include <stdexcept>
 
@@ -13,6 +14,7 @@ constexpr std::uint32_t HeaderSize = 276;          // counted from offset 60: 20
 constexpr std::uint32_t InstrumentHeaderSize = 263;  // with samples
 constexpr std::uint32_t EmptyInstrumentSize = 29;
 constexpr std::uint32_t SampleHeaderSize = 40;
+constexpr std::uint8_t AdpcmMark = 0xAD;
 
 void Require(bool ok, const std::string& what) {
     if (!ok) throw std::invalid_argument("xm: " + what);
@@ -54,7 +56,7 @@ void WriteHeader(Bytes& out, const Module& m) {
     out.U16(static_cast<unsigned>(m.channels));
     out.U16(static_cast<unsigned>(m.patterns.size()));  // a count, not the highest index
     out.U16(static_cast<unsigned>(m.instruments.size()));
-    out.U16(1);  // linear frequency table
+    out.U16(m.linearPeriods ? 1 : 0);
     out.U16(static_cast<unsigned>(m.speed));
     out.U16(static_cast<unsigned>(m.bpm));
     for (std::uint8_t order : m.orders) out.U8(order);
@@ -123,45 +125,69 @@ void CheckSample(const Sample& s, const std::string& name) {
     Require(s.volume <= 64, name + " volume must be 0..64");
     if (!s.sixteenBit)
         for (std::int16_t v : s.frames) Require(v >= -128 && v <= 127, name + " holds a value outside 8 bits");
+    Require(!s.adpcm || (!s.sixteenBit && !s.stereo), name + " packs only 8-bit mono frames");
+    Require(!s.stereo || s.frames.size() % 2 == 0, name + " is stereo with half a frame");
     if (s.loop != Loop::None) {
         Require(s.loopLength > 0, name + " loop is empty");
-        Require(s.loopStart + static_cast<std::uint64_t>(s.loopLength) <= s.frames.size(),
+        Require(s.loopStart + static_cast<std::uint64_t>(s.loopLength) <= s.frames.size() / (s.stereo ? 2 : 1),
                 name + " loop runs past the sample's end");
     }
 }
 
 void WriteSampleHeader(Bytes& out, const Sample& s) {
-    const std::uint32_t bytesPerFrame = s.sixteenBit ? 2 : 1;
+    // Lengths and loop points count the bytes of every channel.
+    const std::uint32_t bytesPerFrame = (s.sixteenBit ? 2 : 1) * (s.stereo ? 2 : 1);
     const bool looped = s.loop != Loop::None;
-    out.U32(static_cast<std::uint32_t>(s.frames.size()) * bytesPerFrame);
+    out.U32(static_cast<std::uint32_t>(s.frames.size() / (s.stereo ? 2 : 1)) * bytesPerFrame);
     out.U32(looped ? s.loopStart * bytesPerFrame : 0);
     out.U32(looped ? s.loopLength * bytesPerFrame : 0);
     out.U8(s.volume);
     out.U8(static_cast<std::uint8_t>(s.finetune));
-    out.U8(static_cast<unsigned>(s.loop) | (s.sixteenBit ? 0x10u : 0u));
+    out.U8(static_cast<unsigned>(s.loop) | (s.sixteenBit ? 0x10u : 0u) | (s.stereo ? 0x20u : 0u));
     out.U8(s.panning);
     out.U8(static_cast<std::uint8_t>(s.relativeNote));
-    out.U8(0);  // reserved: 0xAD here would announce compressed data to some readers
+    out.U8(s.adpcm ? AdpcmMark : 0);  // reserved: 0xAD announces packed data
     out.Text(s.name, 22, "sample name");
 }
 
+// The table's 16 deltas, then two frames to a byte, low half first, each the step that comes nearest.
+void WriteAdpcmData(Bytes& out, const Sample& s) {
+    constexpr int Deltas[16] = {0, 1, 2, 4, 8, 16, 32, 64, -1, -2, -4, -8, -16, -32, -64, -128};
+    for (int delta : Deltas) out.U8(static_cast<unsigned>(delta) & 0xFF);
+    int running = 0, packed = 0;
+    for (std::size_t i = 0; i < s.frames.size(); ++i) {
+        int best = 0;
+        auto after = [&](int step) { return static_cast<std::int8_t>(running + Deltas[step]); };
+        for (int step = 1; step < 16; ++step)
+            if (std::abs(after(step) - s.frames[i]) < std::abs(after(best) - s.frames[i])) best = step;
+        running = after(best);
+        packed |= best << (i % 2 ? 4 : 0);
+        if (i % 2) out.U8(packed), packed = 0;
+    }
+    if (s.frames.size() % 2) out.U8(packed);
+}
+
 void WriteSampleData(Bytes& out, const Sample& s) {
-    // Delta coding in the sample's own word size, wrapping like the readers' running sum.
-    std::uint16_t previous = 0;
-    for (std::int16_t v : s.frames) {
-        const std::uint16_t value = static_cast<std::uint16_t>(v);
-        const std::uint16_t delta = static_cast<std::uint16_t>(value - previous);
-        previous = value;
-        if (s.sixteenBit)
-            out.U16(delta);
-        else
-            out.U8(delta & 0xFF);
+    // Delta coding in the sample's own word size, wrapping like the readers' running sum; a stereo sample's left
+    // values, then its right values, each channel from zero.
+    const std::size_t channels = s.stereo ? 2 : 1;
+    for (std::size_t c = 0; c < channels; ++c) {
+        std::uint16_t previous = 0;
+        for (std::size_t i = c; i < s.frames.size(); i += channels) {
+            const std::uint16_t value = static_cast<std::uint16_t>(s.frames[i]);
+            const std::uint16_t delta = static_cast<std::uint16_t>(value - previous);
+            previous = value;
+            if (s.sixteenBit)
+                out.U16(delta);
+            else
+                out.U8(delta & 0xFF);
+        }
     }
 }
 
 void WriteInstrument(Bytes& out, const Instrument& in, std::size_t index) {
     const std::string name = "instrument " + std::to_string(index + 1);
-    Require(in.samples.size() <= 16, name + " has more than 16 samples");
+    Require(in.samples.size() <= 32, name + " has more than 32 samples");
     if (in.samples.empty()) {
         out.U32(EmptyInstrumentSize);
         out.Text(in.name, 22, name + " name");
@@ -197,7 +223,10 @@ void WriteInstrument(Bytes& out, const Instrument& in, std::size_t index) {
     out.U16(in.fadeout);
     out.Zeros(start + InstrumentHeaderSize - out.data.size());
     for (const Sample& s : in.samples) WriteSampleHeader(out, s);
-    for (const Sample& s : in.samples) WriteSampleData(out, s);
+    for (const Sample& s : in.samples) {
+        if (s.adpcm) WriteAdpcmData(out, s);
+        else WriteSampleData(out, s);
+    }
 }
 
 }  // namespace

@@ -47,18 +47,22 @@ enum class Loop : std::uint8_t { None = 0, Forward = 1, PingPong = 2 };
 struct Sample {
     std::string name;
     bool sixteenBit = true;
-    std::vector<std::int16_t> frames;  // 8-bit samples hold -128..127
+    std::vector<std::int16_t> frames;  // 8-bit samples hold -128..127; a stereo sample's alternate left and right
+    bool stereo = false;               // type bit 0x20, as a later tracker writes
     Loop loop = Loop::None;
     std::uint32_t loopStart = 0, loopLength = 0;  // in frames
     std::uint8_t volume = 64;
     std::int8_t finetune = 0;  // 1/128 semitone
     std::uint8_t panning = 128;
     std::int8_t relativeNote = 0;
+    // 8-bit frames packed as 4-bit steps through a table of 16 deltas (reserved byte 0xAD), as a later tracker
+    // writes them: lossy, each frame the nearest the steps reach.
+    bool adpcm = false;
 };
 
 struct Instrument {
     std::string name;
-    std::vector<Sample> samples;             // 0..16
+    std::vector<Sample> samples;             // 0..32; the original tracker writes up to 16
     std::array<std::uint8_t, 96> noteToSample{};  // sample index for notes 1..96
     Envelope volumeEnvelope, panningEnvelope;
     std::uint8_t vibratoType = 0, vibratoSweep = 0, vibratoDepth = 0, vibratoRate = 0;
@@ -72,6 +76,7 @@ struct Module {
     int speed = 6;     // ticks per row, 1..31
     int bpm = 125;     // 32..255
     int restart = 0;
+    bool linearPeriods = true;  // false: the Amiga frequency table
     std::vector<std::uint8_t> orders;  // pattern index per order
     std::vector<Pattern> patterns;
     std::vector<Instrument> instruments;
