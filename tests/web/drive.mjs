@@ -126,8 +126,13 @@ try {
   for (const [name, after, count] of plan.shots || []) {
     for (let shot = 0; shot < count; shot++) {
       await sleep(Math.max(0, (after + 0.2 * shot) * 1000 - (performance.now() - answered)));
-      const canvas = await page.$('#canvas');
-      await canvas.screenshot({ path: path.join(outDir, `${name}-${shot}.png`) });
+      // The canvas's area of the page, so that a shot that cannot be taken says what the page was showing.
+      const place = await canvasPlace();
+      const ended = await page.evaluate(() => document.documentElement.dataset.exitCode);
+      if (place.hidden || ended !== undefined)
+        fail(`no canvas for the ${name} at ${seconds(answered).toFixed(1)} s: the show ended with ${ended}`);
+      await page.screenshot({ path: path.join(outDir, `${name}-${shot}.png`),
+                              clip: { x: place.left, y: place.top, width: place.width, height: place.height } });
     }
     console.log(`screenshots of the ${name} from ${after} s after the answer`);
   }
