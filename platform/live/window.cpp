@@ -60,11 +60,12 @@ void ShowNativeWindow(HWND window) {
 // Hidden, never destroyed: SDL wakes its waiting event loop with an event sent to the window over a second
 // X connection, and destroying the window right after a key press can let that event reach a window that
 // no longer exists, an X error that Xlib turns into exit code 1. The X server removes the window when the
-// process ends.
+// process ends. A window another client destroyed is left alone: SDL would wait for its unmapping, which never
+// comes for a window that no longer exists.
 void CloseWindow(HWND window) {
     live::NativeWindow* native = live::NativeOf(window);
     if (!native) return;
-    SDL_HideWindow(native->sdl);
+    if (!live::WindowLost()) SDL_HideWindow(native->sdl);
     Current = live::NativeWindow{};
 }
 
