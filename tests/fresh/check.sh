@@ -127,6 +127,15 @@ cleanup() {
 trap cleanup EXIT
 trap 'say "interrupted"; exit 130' INT TERM
 
+# The certificates Node is told to add here, or else those added to this machine's store: none on a plain machine.
+host_ca=""
+if [ -n "${NODE_EXTRA_CA_CERTS:-}" ] && [ -r "$NODE_EXTRA_CA_CERTS" ]; then
+  host_ca=$NODE_EXTRA_CA_CERTS
+elif compgen -G "/usr/local/share/ca-certificates/*.crt" >/dev/null; then
+  host_ca=$work/host-ca.crt
+  cat /usr/local/share/ca-certificates/*.crt >"$host_ca"
+fi
+
 # clean_system DIR: a clean system at DIR, an overlay of the base with this machine's mirror as its source.
 clean_system() {
   local system=$1
@@ -138,6 +147,9 @@ clean_system() {
   # Downloaded packages are kept between checks; installing them is still done afresh each time.
   mount --bind "$cache/debs" "$system/var/cache/apt/archives"
   cp -L /etc/resolv.conf "$system/etc/resolv.conf"
+  # The certificate authorities this machine adds to reach the network (a proxy's own, for example), for npm in
+  # the tests: the clean system has only Debian's, and Node reads neither without being told.
+  if [ -n "$host_ca" ]; then mkdir -p "$system/etc/ssl" && cat "$host_ca" >"$system/etc/ssl/muzu-host-ca.crt"; fi
   {
     echo "deb $mirror bookworm main"
     echo "deb $mirror bookworm-updates main"
@@ -158,7 +170,8 @@ fi
 
 # Runs a command line as root in a clean system (chroot DIR "${clean_shell[@]}" LINE), with no display.
 clean_shell=(/usr/bin/env -i HOME=/root LANG=C.UTF-8 TERM=dumb MUZU_FRESH_ROOT=1
-             PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin bash -c)
+             PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin
+             ${host_ca:+NODE_EXTRA_CA_CERTS=/etc/ssl/muzu-host-ca.crt} bash -c)
 inside=(chroot "$root" "${clean_shell[@]}")
 
 # 1. ./run.sh with no display: everything the show's build needs, the show's folder, then the display error.
