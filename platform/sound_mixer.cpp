@@ -5,15 +5,11 @@
 #include <chrono>
 #include <vector>
 
-namespace {
-
 std::uint64_t MonotonicUs() {
     return static_cast<std::uint64_t>(
         std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now().time_since_epoch())
             .count());
 }
-
-}  // namespace
 
 bool SoundMixer::IsOpen() {
     std::lock_guard<std::mutex> guard(lock);

@@ -13,6 +13,9 @@
 #include "platform/module_player.h"
 #include "platform/playback_clock.h"
 
+// Microseconds of the steady clock that the mixer's chunk marks and heard positions are read on.
+std::uint64_t MonotonicUs();
+
 class SoundMixer {
 public:
     static constexpr int SampleRate = 44100;

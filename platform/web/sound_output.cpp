@@ -2,7 +2,6 @@
 // silent clock kept by the message loop when the audio context does not start.
 #include "platform/web/sound_output.h"
 
-#include <chrono>
 #include <cstdio>
 
 #include <emscripten.h>
@@ -10,16 +9,6 @@
 #include "platform/web/page.h"
 
 namespace web {
-
-namespace {
-
-std::uint64_t MonotonicUs() {
-    return static_cast<std::uint64_t>(
-        std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now().time_since_epoch())
-            .count());
-}
-
-}  // namespace
 
 void PageSoundOutput::Open() {
     if (open) return;
