@@ -2,7 +2,7 @@
 # End-to-end runs of the show's web page (the folder ./web.sh wrote) in Debian's Chromium, headful under Xvfb with
 # its sound going to a null sink of the run's own, served from 127.0.0.1 by Python, driven by drive.mjs:
 #   song             N answers the question; the canvas is 640x480 in the middle of the page; a still frame of the
-#                    title scene matches the nearest frame of muzu-capture (the tunnel's nearest is reported); the sound
+#                    title scene and one of the tunnel match the nearest frames of muzu-capture; the sound
 #                    recorded from the null sink follows the capture's sound; exit code 1 at the song's end,
 #                    about 61.2 s after the answer
 #   escape           a click on No; Esc ends the show with 0
@@ -48,19 +48,18 @@ missing-song) rm "$work/site/plonkk.xm" ;;
 no-sound) cp "$song_end_module" "$work/site/plonkk.xm" ;;
 esac
 
-# The capture's frames near the screenshots' times and its sound, made before the browser starts so that the two
-# do not share the processors: the title scene after its first flash, and the tunnel (both run to the song's end:
-# 1). The tunnel's motion runs on the show's own clock, which in the page starts before the sound is heard, so its
-# frames are looked for up to a few seconds later in the capture.
-if [ "$scenario" = song ]; then
-  for range in "title 440 600 2" "tunnel 1450 1800 2"; do
-    read -r name from to every <<<"$range"
-    code=0
-    (cd "$show_dir" && "$capture" --out "$work/capture-$name" --player own --from "$from" --to "$to" \
-                                  --every "$every" --no-video >"$work/capture.log" 2>&1) || code=$?
-    [ "$code" = 1 ] || fail "the capture ended with exit code $code: $(cat "$work/capture.log")"
-  done
-fi
+# capture SCENE FROM TO [OPTION...]: frames FROM to TO of muzu-capture (which runs to the song's end: exit 1) into
+# $work/capture-SCENE.
+capture() {
+  local name=$1 from=$2 to=$3 code=0
+  shift 3
+  (cd "$show_dir" && "$capture" --out "$work/capture-$name" --player own --from "$from" --to "$to" --no-video "$@" \
+                                >"$work/capture.log" 2>&1) || code=$?
+  [ "$code" = 1 ] || fail "the capture ended with exit code $code: $(cat "$work/capture.log")"
+}
+# The title scene after its first flash, with its sound, made before the browser starts so that the two do not
+# share the processors.
+[ "$scenario" = song ] && capture title 440 600 --every 2
 
 # The page from 127.0.0.1, on a port the system chooses.
 python3 -u -m http.server 0 --bind 127.0.0.1 --directory "$work/site" >"$work/http.log" 2>&1 &
@@ -89,27 +88,35 @@ song)
     [ "$corner" = 0 ] && { cp "$shot" "$work/out/title.png"; break; }
   done
   [ -f "$work/out/title.png" ] || fail "the title scene never showed a still frame"
+  read -r _ ended page_end_ms <"$work/out/ended.txt"
+  # The tunnel's motion and its dancers run on the show's tick count, the scene on the song heard. The page's tick
+  # count is its clock, which starts with the page; muzu-capture's is set with --ticks. Its clock reads 20 ms a
+  # frame from the song's start, and the song's end (the frame after its last) on both comes within a frame of
+  # order 7, row 62 heard: a capture whose tick count reads the page's at the song's end reads it at every frame.
+  read -r shot_ms <"$work/out/tunnel-0.clock"
+  read -r frames _ < <(sed -n 's/^muzu-capture: \([0-9]*\) frames.*/\1/p' "$work/capture.log")
+  ticks=$(awk -v e="$page_end_ms" -v n="$frames" 'BEGIN { printf "%d", e - 20 * (n + 1) }')
+  [ "$ticks" -ge 0 ] || fail "the page ended at $page_end_ms ms on its clock, before a whole song could play"
+  expected=$(awk -v s="$shot_ms" -v t="$ticks" 'BEGIN { printf "%d", (s - t) / 20 - 1 }')
+  capture tunnel $((expected - 25)) $((expected + 25)) --ticks "$ticks"
   cp "$work/out/tunnel-0.png" "$work/out/tunnel.png"
   for name in title tunnel; do
     read -r mae far frame <<<"$(nearest_frame "$work/out/$name.png" "$work/capture-$name"/frame-*.png)"
     echo "$name: nearest capture frame $frame, mean difference $mae, pixels more than 10% apart: $far"
-    # Measured here: the title 0.00002 to 0.00003 and 0%. WebGL through SwiftShader rounds edges and filters
-    # textures a little differently from Mesa's OSMesa. The nearest wrong title picture is 0.0067 apart with 1.4%
-    # of its pixels.
-    # The tunnel's motion and its dancers run on the show's own clock, the scene on the song heard: in the page the
-    # two are apart by the start-up and by any gap in the sound, so its nearest frame is only reported.
-    [ "$name" = tunnel ] && continue
+    [ "$name" = tunnel ] && echo "  (the page's clock put it at frame $expected)"
+    # Measured here: the title 0.00001 to 0.00003 and 0%, the tunnel 0.00009 and 0.03%. WebGL through SwiftShader
+    # rounds edges and filters textures a little differently from Mesa's OSMesa. The nearest wrong title picture is
+    # 0.0067 apart with 1.4% of its pixels; the tunnel's next frame, 20 ms on, 0.048.
     awk -v m="$mae" -v f="$far" 'BEGIN { exit !(m < 0.01 && f < 0.04) }' ||
       fail "the $name differs from the capture's $frame: mean $mae, $far of the pixels more than 10%"
   done
   node "$here/loudness.mjs" "$work/heard.wav" "$work/capture-title/audio.wav" ||
     fail "the sound heard does not follow the song"
-  read -r _ ended <"$work/out/ended.txt"
   awk -v s="$ended" 'BEGIN { exit !(s >= 61.2 && s < 64) }' ||
     fail "the song ended $ended s after the answer, not 61.2 to 64 s"
   ;;
 no-sound)
-  read -r _ ended <"$work/out/ended.txt"
+  read -r _ ended _ <"$work/out/ended.txt"
   echo "without sound the song ended $ended s after the answer"
   awk -v s="$ended" 'BEGIN { exit !(s >= 4.1 && s < 8) }' ||
     fail "without sound the song ended $ended s after the answer, not 4.1 to 8 s"
