@@ -49,8 +49,8 @@ no-sound) cp "$song_end_module" "$work/site/plonkk.xm" ;;
 esac
 
 # The capture's frames near the screenshots' times and its sound, made before the browser starts so that the two
-# do not share the processors: the title scene after its first flash, and the tunnel (both run to the song's end:
-# 1). The tunnel's motion runs on the show's own clock, which in the page starts before the sound is heard, so its
+# do not share the processors: the title scene after its first flash, and the tunnel (each stops after its last
+# frame: 0), and the whole song's sound (to the song's end: 1). The tunnel's motion runs on the show's own clock, which in the page starts before the sound is heard, so its
 # frames are looked for up to a few seconds later in the capture.
 if [ "$scenario" = song ]; then
   for range in "title 440 600 2" "tunnel 1450 1800 2"; do
@@ -58,8 +58,12 @@ if [ "$scenario" = song ]; then
     code=0
     (cd "$show_dir" && "$capture" --out "$work/capture-$name" --player own --from "$from" --to "$to" \
                                   --every "$every" --no-video >"$work/capture.log" 2>&1) || code=$?
-    [ "$code" = 1 ] || fail "the capture ended with exit code $code: $(cat "$work/capture.log")"
+    [ "$code" = 0 ] || fail "the capture ended with exit code $code: $(cat "$work/capture.log")"
   done
+  code=0
+  (cd "$show_dir" && "$capture" --out "$work/capture-song" --player own --no-png --no-video \
+                                >"$work/capture.log" 2>&1) || code=$?
+  [ "$code" = 1 ] || fail "the song's capture ended with exit code $code: $(cat "$work/capture.log")"
 fi
 
 # The page from 127.0.0.1, on a port the system chooses.
@@ -102,7 +106,7 @@ song)
     awk -v m="$mae" -v f="$far" 'BEGIN { exit !(m < 0.01 && f < 0.04) }' ||
       fail "the $name differs from the capture's $frame: mean $mae, $far of the pixels more than 10%"
   done
-  node "$here/loudness.mjs" "$work/heard.wav" "$work/capture-title/audio.wav" ||
+  node "$here/loudness.mjs" "$work/heard.wav" "$work/capture-song/audio.wav" ||
     fail "the sound heard does not follow the song"
   read -r _ ended <"$work/out/ended.txt"
   awk -v s="$ended" 'BEGIN { exit !(s >= 61.2 && s < 64) }' ||
