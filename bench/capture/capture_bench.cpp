@@ -138,6 +138,7 @@ int main(int argc, char** argv) {
     std::printf("first frame: from starting the process (%.0f ms of it before main); target 300 ms\n",
                 help.wallSeconds * 1000.0);
     std::printf("peak MiB: the largest resident size of the capture or of a program it started (ffmpeg)\n");
+    std::printf("no pictures, no video: no frame is seen, so each is drawn at its smallest size (4x3)\n");
 
     // --size: times real time and CPU milliseconds per frame (the capture's and ffmpeg's) at each size.
     const char* const sizes[] = {"640x480", "1440x1080", "1920x1440"};
