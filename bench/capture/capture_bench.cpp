@@ -1,6 +1,8 @@
 // Captures the whole show with muzu-capture, as a user would, and prints its speed as a multiple of real
 // time, the time to its first presented frame and its peak memory, with pictures off, on, and with the video;
-// then the same captures at 640x480, 1440x1080 and 1920x1440 side by side: speed and CPU per frame.
+// then the same captures at 640x480, 1440x1080 and 1920x1440 side by side: speed and CPU per frame; then two
+// seconds from the middle of the show at 1920x1440 against the whole show at that size.
+// usage: muzu_capture_bench [range]   (range: only the last comparison)
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/resource.h>
@@ -67,9 +69,30 @@ double Number(const std::string& text, const std::string& pattern) {
     return std::stod(match[1]);
 }
 
+// Frames 1500 to 1600 at 1920x1440, pictures and video, against the whole show at that size: the frames before
+// the range are drawn only for the show's state, and the capture stops after the range.
+void CompareRange(const std::filesystem::path& work, const std::string& outputFile) {
+    const std::vector<std::string> whole = {MUZU_CAPTURE, "--out", (work / "out").string(), "--size", "1920x1440"};
+    std::vector<std::string> range = whole;
+    range.insert(range.end(), {"--from", "1500", "--to", "1600"});
+    std::printf("\n%-40s %8s %8s %10s\n", "at 1920x1440, pictures and video", "wall s", "CPU s", "exit code");
+    double wallSeconds[2] = {};
+    int at = 0;
+    for (const auto& [name, arguments] : {std::pair{"whole show", whole}, std::pair{"--from 1500 --to 1600", range}}) {
+        std::filesystem::remove_all(work / "out");
+        const Outcome run = RunCapture(arguments, outputFile);
+        wallSeconds[at++] = run.wallSeconds;
+        std::printf("%-40s %8.2f %8.2f %10d\n", name, run.wallSeconds, run.cpuSeconds, run.exitCode);
+        std::fflush(stdout);
+    }
+    const double share = wallSeconds[1] / wallSeconds[0];
+    std::printf("the range takes %.3f of the whole show's time (target under 0.2: %s)\n", share,
+                share < 0.2 ? "met" : "missed");
+}
+
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
     if (chdir(MUZU_SHOW_DIR) != 0) {
         std::perror(MUZU_SHOW_DIR);
         return 1;
@@ -77,6 +100,11 @@ int main() {
     const std::filesystem::path work = std::filesystem::temp_directory_path() / ("muzu-capture-bench-" + std::to_string(getpid()));
     std::filesystem::create_directories(work);
     const std::string outputFile = (work / "summary.txt").string();
+    if (argc > 1 && std::string(argv[1]) == "range") {
+        CompareRange(work, outputFile);
+        std::filesystem::remove_all(work);
+        return 0;
+    }
 
     // What starting the process costs before its main runs, which the tool's own first-frame figure leaves out.
     const Outcome help = RunCapture({MUZU_CAPTURE, "--help"}, outputFile);
@@ -110,6 +138,7 @@ int main() {
     std::printf("first frame: from starting the process (%.0f ms of it before main); target 300 ms\n",
                 help.wallSeconds * 1000.0);
     std::printf("peak MiB: the largest resident size of the capture or of a program it started (ffmpeg)\n");
+    std::printf("no pictures, no video: no frame is seen, so each is drawn at its smallest size (4x3)\n");
 
     // --size: times real time and CPU milliseconds per frame (the capture's and ffmpeg's) at each size.
     const char* const sizes[] = {"640x480", "1440x1080", "1920x1440"};
@@ -132,6 +161,7 @@ int main() {
         std::printf("\n");
     }
     std::printf("(! after a figure: the capture did not end at the song's end)\n");
+    CompareRange(work, outputFile);
     std::filesystem::remove_all(work);
     return 0;
 }

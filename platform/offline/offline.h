@@ -31,7 +31,7 @@ struct Frame {
     DWORD tickCount;            // what GetTickCount reports at this frame
     int width;
     int height;
-    const std::uint8_t* pixels;  // RGBA, bottom row first, as GL stores it
+    const std::uint8_t* pixels;  // RGBA, bottom row first, as GL stores it; null before Settings::picturesFrom
 
     // RGBA bytes of row y counted from the top.
     const std::uint8_t* TopRow(int y) const {
@@ -58,6 +58,9 @@ struct Settings {
     // The size of every presented frame. The show draws the largest area of its window's shape (4:3) centred
     // in it, told by WM_SIZE once its GL context is current, with black bars around. None: the window's size.
     std::optional<FrameSize> frameSize;
+    // Frames presented before this one are drawn only for the show's state, which does not depend on their
+    // size: at the smallest size of the picture's shape, and handed to the frame sink without pixels.
+    std::uint64_t picturesFrom = 0;
     // Answers to message boxes in the order they are asked (IDYES, IDNO, IDOK); once used up, a yes/no
     // question gets No and any other box OK.
     std::vector<int> answers;

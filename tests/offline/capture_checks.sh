@@ -30,6 +30,12 @@ expect_sound_of() {  # expect_sound_of WAV FRAMES: the header is right and holds
   expect_wav_header_matches "$1"
 }
 
+expect_sound_start() {  # expect_sound_start PART WHOLE FRAMES: PART's sound is the first FRAMES frames of WHOLE's
+  expect_sound_of "$1" "$3"
+  cmp -s <(tail -c +45 "$1") <(head -c $((44 + $3 * 882 * 4)) "$2" | tail -c +45) ||
+    fail "$1 is not the start of $2's sound"
+}
+
 expect_whole_pngs() {  # every picture in DIR ends with its IEND chunk, and the summary counts exactly those
   local count=0 file said
   for file in "$1"/frame-*.png; do

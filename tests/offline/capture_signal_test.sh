@@ -62,11 +62,10 @@ for case in "HUP exec nohup" "INT ignoring-int"; do
   read -r signal how <<<"$case"
   out="$work/ignored-$signal"
   ignoring-int() { trap '' INT; exec "$@"; }
-  bash -c "$(declare -f ignoring-int); $how \"\$@\"" - "$capture" --out "$out" --no-png --no-video \
+  bash -c "$(declare -f ignoring-int); $how \"\$@\"" - "$capture" --out "$out" --no-video \
     >"$work/out.txt" 2>"$work/err.txt" &
   leader=$!
-  wait_for "$out/.muzu-capture.lock"
-  sleep 0.5
+  wait_for "$out/.muzu-capture.partial/frame-00010.png"
   kill -"$signal" -- "-$leader"
   ended_with 1 "after an ignored SIG$signal"
   [ "$(frames_in_summary)" = 254 ] || fail "an ignored SIG$signal cut the capture: $(cat "$work/out.txt")"

@@ -59,15 +59,19 @@ fixture)
   expect_sound_of "$work/a/audio.wav" "$presented"
   grep -q '\[\^_^\] fullscreen? -> No' "$work/err.txt" || fail "the question was not printed"
 
-  # A range, every 5th frame: the same pictures as the full run, and only those.
-  run 1 --out "$work/range" --from 10 --to 20 --every 5 --no-video
+  # A range, every 5th frame: the same pictures as the full run, and only those; the capture stops after --to,
+  # with the sound up to there, and says so.
+  run 0 --out "$work/range" --from 10 --to 20 --every 5 --no-video
   [ "$(cd "$work/range" && ls frame-*.png | tr '\n' ' ')" = "frame-00010.png frame-00015.png frame-00020.png " ] ||
     fail "range pictures: $(ls "$work/range")"
   for n in 00010 00015 00020; do cmp -s "$work/range/frame-$n.png" "$work/a/frame-$n.png" || fail "frame $n differs"; done
-  cmp -s "$work/range/audio.wav" "$work/a/audio.wav" || fail "the range's sound differs from the whole run's"
+  [ "$(frames_in_summary)" = 21 ] || fail "the capture ran on after --to: $(cat "$work/out.txt")"
+  expect_sound_start "$work/range/audio.wav" "$work/a/audio.wav" 21
+  grep -q "audio.wav (18522 stereo frames at 44100 Hz, the show up to the end of frame 20, where --to stopped it)" \
+    "$work/out.txt" || fail "the summary does not say where the sound ends: $(cat "$work/out.txt")"
 
   # Fullscreen gives the same size of picture; the answer is printed.
-  run 1 --out "$work/yes" --answer yes --no-video --from 100 --to 100
+  run 0 --out "$work/yes" --answer yes --no-video --from 100 --to 100
   grep -q 'fullscreen? -> Yes' "$work/err.txt" || fail "the answer yes was not used"
   expect_size "$work/yes/frame-00100.png" 640 480
 
@@ -87,7 +91,7 @@ fixture)
 
   if command -v ffmpeg >/dev/null && command -v ffprobe >/dev/null; then
     for size in 640x480 1440x1080; do
-      run 1 --out "$work/video-$size" --no-png --from 50 --to 99 --size "$size"
+      run 0 --out "$work/video-$size" --no-png --from 50 --to 99 --size "$size"
       video=$work/video-$size/show.mp4
       [ ! -e "$work/video-$size/frame-00050.png" ] || fail "--no-png wrote pictures"
       frames=$(ffprobe -v error -count_frames -select_streams v:0 -show_entries stream=nb_read_frames -of csv=p=0 "$video")
@@ -127,10 +131,17 @@ sizes)
       fail "frame $n's edges are $native pixels wide at 1440x1080, $scaled scaled up from 640x480"
   done
 
+  # A range at 1440x1080: the frames before it are drawn small, and those of the range are the whole run's.
+  run 0 --out "$work/large-range" --no-video --from 112 --to 152 --every 8 --size 1440x1080
+  for n in 00112 00120 00128 00136 00144 00152; do
+    cmp -s "$work/large-range/frame-$n.png" "$work/large/frame-$n.png" || fail "frame $n of a range at 1440x1080 differs"
+  done
+  expect_sound_start "$work/large-range/audio.wav" "$work/large/audio.wav" 153
+
   # Another shape: the 4:3 picture centred between black bars, the very picture of the 4:3 size.
   for case in "1920x1080 1440x1080+240+0 large" "640x720 640x480+0+120 small"; do
     read -r size picture same <<<"$case"
-    run 1 --out "$work/$size" --no-video --from 112 --to 112 --size "$size"
+    run 0 --out "$work/$size" --no-video --from 112 --to 112 --size "$size"
     frame=$work/$size/frame-00112.png
     expect_size "$frame" "${size%x*}" "${size#*x}"
     /usr/bin/convert "$frame" -crop "$picture" +repage "$work/inside.png"
@@ -192,7 +203,7 @@ repeating)
 
   # --to asks for frames past the repeat, and gets exactly those.
   cd "$(show_with_song "$fixtures/short.xm")"
-  run 4 --out "$work/to" --no-video --from 295 --to 300
+  run 0 --out "$work/to" --no-video --from 295 --to 300
   [ "$(cd "$work/to" && ls frame-*.png | tr '\n' ' ')" = \
     "frame-00295.png frame-00296.png frame-00297.png frame-00298.png frame-00299.png frame-00300.png " ] ||
     fail "--to past the repeat: $(ls "$work/to")"

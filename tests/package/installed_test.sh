@@ -63,7 +63,7 @@ say "muzu from /tmp: asked, ran when answered No, ended with 0 on Esc"
 rm -rf /tmp/capture
 code=0
 as_viewer 'muzu-capture --to 10 --no-video' >"$work/capture.log" 2>&1 || code=$?
-[ "$code" = 1 ] || { cat "$work/capture.log" >&2; fail "muzu-capture ended with $code, not 1 (the song's end)"; }
+[ "$code" = 0 ] || { cat "$work/capture.log" >&2; fail "muzu-capture ended with $code, not 0 (stopped after --to)"; }
 frames=$(ls /tmp/capture | grep -c '^frame-000[01][0-9]\.png$' || true)
 [ "$frames" = 11 ] && [ -s /tmp/capture/audio.wav ] || fail "muzu-capture wrote $(ls /tmp/capture | tr '\n' ' ')"
 say "muzu-capture from /tmp: frames 0 to 10 and audio.wav in /tmp/capture"

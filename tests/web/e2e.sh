@@ -48,18 +48,21 @@ missing-song) rm "$work/site/plonkk.xm" ;;
 no-sound) cp "$song_end_module" "$work/site/plonkk.xm" ;;
 esac
 
-# capture SCENE FROM TO [OPTION...]: frames FROM to TO of muzu-capture (which runs to the song's end: exit 1) into
-# $work/capture-SCENE.
+# capture NAME CODE [OPTION...]: muzu-capture into $work/capture-NAME, which must end with CODE (0 when it stopped
+# at --to, 1 at the song's end); its summary in $work/capture-NAME.log.
 capture() {
-  local name=$1 from=$2 to=$3 code=0
-  shift 3
-  (cd "$show_dir" && "$capture" --out "$work/capture-$name" --player own --from "$from" --to "$to" --no-video "$@" \
-                                >"$work/capture.log" 2>&1) || code=$?
-  [ "$code" = 1 ] || fail "the capture ended with exit code $code: $(cat "$work/capture.log")"
+  local name=$1 expected=$2 code=0
+  shift 2
+  (cd "$show_dir" && "$capture" --out "$work/capture-$name" --player own --no-video "$@" \
+                                >"$work/capture-$name.log" 2>&1) || code=$?
+  [ "$code" = "$expected" ] || fail "the capture ended with exit code $code: $(cat "$work/capture-$name.log")"
 }
-# The title scene after its first flash, with its sound, made before the browser starts so that the two do not
-# share the processors.
-[ "$scenario" = song ] && capture title 440 600 --every 2
+# The title scene after its first flash, and the whole song's sound, made before the browser starts so that the
+# two do not share the processors.
+if [ "$scenario" = song ]; then
+  capture title 0 --from 440 --to 600 --every 2
+  capture song 1 --no-png
+fi
 
 # The page from 127.0.0.1, on a port the system chooses.
 python3 -u -m http.server 0 --bind 127.0.0.1 --directory "$work/site" >"$work/http.log" 2>&1 &
@@ -94,11 +97,11 @@ song)
   # frame from the song's start, and the song's end (the frame after its last) on both comes within a frame of
   # order 7, row 62 heard: a capture whose tick count reads the page's at the song's end reads it at every frame.
   read -r shot_ms <"$work/out/tunnel-0.clock"
-  read -r frames _ < <(sed -n 's/^muzu-capture: \([0-9]*\) frames.*/\1/p' "$work/capture.log")
+  read -r frames _ < <(sed -n 's/^muzu-capture: \([0-9]*\) frames.*/\1/p' "$work/capture-song.log")
   ticks=$(awk -v e="$page_end_ms" -v n="$frames" 'BEGIN { printf "%d", e - 20 * (n + 1) }')
   [ "$ticks" -ge 0 ] || fail "the page ended at $page_end_ms ms on its clock, before a whole song could play"
   expected=$(awk -v s="$shot_ms" -v t="$ticks" 'BEGIN { printf "%d", (s - t) / 20 - 1 }')
-  capture tunnel $((expected - 25)) $((expected + 25)) --ticks "$ticks"
+  capture tunnel 0 --from $((expected - 25)) --to $((expected + 25)) --ticks "$ticks"
   cp "$work/out/tunnel-0.png" "$work/out/tunnel.png"
   for name in title tunnel; do
     read -r mae far frame <<<"$(nearest_frame "$work/out/$name.png" "$work/capture-$name"/frame-*.png)"
@@ -110,7 +113,7 @@ song)
     awk -v m="$mae" -v f="$far" 'BEGIN { exit !(m < 0.01 && f < 0.04) }' ||
       fail "the $name differs from the capture's $frame: mean $mae, $far of the pixels more than 10%"
   done
-  node "$here/loudness.mjs" "$work/heard.wav" "$work/capture-title/audio.wav" ||
+  node "$here/loudness.mjs" "$work/heard.wav" "$work/capture-song/audio.wav" ||
     fail "the sound heard does not follow the song"
   awk -v s="$ended" 'BEGIN { exit !(s >= 61.2 && s < 64) }' ||
     fail "the song ended $ended s after the answer, not 61.2 to 64 s"

@@ -85,12 +85,12 @@ missing-picture) rm "$work/show/pics/logo.zpk" ;;
 esac
 
 # The Linux capture of the title scene after its first flash, every other frame of six beats, made before Wine
-# starts so that the two do not share the processors (it runs to the song's end: 1).
+# starts so that the two do not share the processors (it stops after its last frame: 0).
 if [ "$scenario" = fullscreen ]; then
   code=0
   (cd "$show_dir" && "$capture" --out "$work/capture" --answer yes --from 440 --to 600 --every 2 --no-video \
                                 >"$work/capture.log" 2>&1) || code=$?
-  [ "$code" = 1 ] || fail "the Linux capture ended with exit code $code: $(cat "$work/capture.log")"
+  [ "$code" = 0 ] || fail "the Linux capture ended with exit code $code: $(cat "$work/capture.log")"
 fi
 
 # A sound server of the run's own; no-sound has none, and nothing may start one. Wine's ALSA driver stays off, so

@@ -62,6 +62,8 @@ offline::Settings CaptureSession::BackendSettings() {
     settings.startTicks = options.startTicks;
     settings.frameSize = options.frameSize;
     settings.answers = {options.answerYes ? IDYES : IDNO};
+    // Frames before the range are drawn only for what follows them; without pictures or a video none is seen.
+    settings.picturesFrom = options.writePng || video ? options.fromFrame : UINT64_MAX;
     settings.frameSink = [this](const offline::Frame& frame) { TakeFrame(frame); };
     settings.soundSink = [this](const std::int16_t* interleaved, std::size_t frames) { TakeSound(interleaved, frames); };
     return settings;
@@ -97,17 +99,24 @@ void CaptureSession::TakeFrame(const offline::Frame& frame) {
     if (!failed && video && InRange(options, frame.index) && !video->Add(frame)) Fail(video->Error() + "; no show.mp4");
     progress.Update(framesPresented);
     StopIfSongRepeated(frame.index);
+    StopAfterRange(frame.index);
+}
+
+// Nothing after --to is written: the show closes as its window would, and the sound ends with this frame's.
+void CaptureSession::StopAfterRange(std::uint64_t frameIndex) {
+    if (!options.toFrame || frameIndex != *options.toFrame) return;
+    stoppedAtTo = true;
+    offline::RequestClose();
 }
 
 // A song that never reaches the show's end would otherwise be captured forever: the player says when its course
 // goes round again, and a course too long to tell ends at the song's limit. --to asks for frames up to its end
-// whatever the song does.
+// whatever the song does, and ends the capture there.
 void CaptureSession::StopIfSongRepeated(std::uint64_t frameIndex) {
-    if (songRepeated) return;
+    if (songRepeated || options.toFrame) return;
     const double showSeconds = static_cast<double>(frameIndex + 1) * offline::FramePeriodMs / 1000.0;
     const bool overlong = showSeconds >= song.longestSeconds;
     if (!overlong && !offline::SongRepeated()) return;
-    if (options.toFrame && frameIndex < *options.toFrame) return;
     songRepeated = true;
     progress.Clear();
     if (overlong)
@@ -166,10 +175,15 @@ bool CaptureSession::Finish() {
         std::printf("  no pictures: the show presented %llu frames, none of them from frame %llu on\n",
                     static_cast<unsigned long long>(framesPresented),
                     static_cast<unsigned long long>(options.fromFrame));
-    if (wav && placed)
-        std::printf("  sound: %s (%llu stereo frames at %d Hz%s)\n", wavPath.c_str(),
+    if (wav && placed) {
+        std::printf("  sound: %s (%llu stereo frames at %d Hz%s", wavPath.c_str(),
                     static_cast<unsigned long long>(wav->Frames()), offline::SampleRate,
                     wav->Error().empty() ? "" : ", incomplete");
+        if (stoppedAtTo)
+            std::printf(", the show up to the end of frame %llu, where --to stopped it",
+                        static_cast<unsigned long long>(*options.toFrame));
+        std::printf(")\n");
+    }
     if (haveVideo && placed) std::printf("  video: %s\n", videoPath.c_str());
     if (!placed)
         std::printf("  nothing kept: %s holds the earlier capture as it was\n", options.outDir.c_str());
@@ -195,5 +209,6 @@ bool CaptureSession::PlaceOutputs() {
 
 int CaptureSession::ExitCode(int showCode) {
     if (!Finish()) return OutputFailedCode;
-    return songRepeated ? SongRepeatedCode : showCode;
+    if (songRepeated) return SongRepeatedCode;
+    return stoppedAtTo ? 0 : showCode;
 }

@@ -28,7 +28,7 @@ public:
     // Closes every file and prints where they are; runs once, later calls give the first result.
     // False when some output could not be written.
     bool Finish();
-    // Finishes, then the capture's exit code: the show's, unless an output failed or the song repeated.
+    // Finishes, then the capture's exit code: the show's, unless an output failed, the song repeated or --to ended it.
     int ExitCode(int showCode);
 
 private:
@@ -36,6 +36,7 @@ private:
     void TakeSound(const std::int16_t* interleaved, std::size_t frames);
     void Fail(const std::string& message);  // prints the reason and ends the show
     void StopIfSongRepeated(std::uint64_t frameIndex);
+    void StopAfterRange(std::uint64_t frameIndex);
     // Where frame index's picture is in folder: the staging folder while the run goes on, the output folder after.
     static std::string FramePath(const std::string& folder, std::uint64_t index);
     bool PlaceOutputs();
@@ -53,5 +54,6 @@ private:
     std::optional<int> cannotStart;
     bool failed = false;
     bool songRepeated = false;
+    bool stoppedAtTo = false;
     std::optional<bool> finished;
 };

@@ -19,15 +19,17 @@ shots=()
 for frame in "${frames[@]}"; do
   echo "make_strip: capturing frame $frame" >&2
   (cd "$show" && ./muzu-capture --out "$work/$frame" --from "$frame" --to "$frame" --no-video >/dev/null 2>&1) ||
-    true  # the show ends with exit code 1 at the song's end
+    { echo "make_strip: muzu-capture did not stop after frame $frame" >&2; exit 1; }
   shot=$(printf '%s/%s/frame-%05d.png' "$work" "$frame" "$frame")
   [ -f "$shot" ] || { echo "make_strip: frame $frame was not written" >&2; exit 1; }
   shots+=("$shot")
 done
 /usr/bin/montage "${shots[@]}" -tile 4x1 -geometry 320x240+3+0 -background black "$work/scenes.png"
 
-# Every run renders the whole show's sound; the last one's is used. 0 to 8 kHz, as wide as the pictures.
-audio="$work/${frames[-1]}/audio.wav"
+# The whole show's sound, to the song's end (exit code 1), 0 to 8 kHz, as wide as the pictures.
+(cd "$show" && ./muzu-capture --out "$work/song" --no-png --no-video >/dev/null 2>&1) || [ $? = 1 ] ||
+  { echo "make_strip: the show's sound could not be captured" >&2; exit 1; }
+audio="$work/song/audio.wav"
 width=$(identify -format %w "$work/scenes.png")
 height=180
 sox "$audio" -n remix - rate 16k spectrogram -r -x "$width" -y "$height" -z 80 -o "$work/spectrum.png"
