@@ -177,13 +177,43 @@ const std::vector<BehaviourCase>& Cases() {
         // Row flow.
         {"row flow", "several EEx on one row", {{0, 0, Play(C4, Noise)}, {3, 0, Effect(0xE, 0xE2)}, {3, 1, Effect(0xE, 0xE4)}}},
         {"row flow", "E6x with Dxx on the same row", {{0, 0, Play(C4, Noise)}, {2, 0, Effect(0xE, 0x60)}, {5, 0, Effect(0xE, 0x62)}, {5, 1, Effect(0xD, 0x08)}},
-         [](xm::Module& module) { module.orders = {0, 0}; },
-         "every row plays as in libopenmpt, but it counts the song's end after the third time through, we after the second"},
+         [](xm::Module& module) { module.orders = {0, 0}; }},
+        {"row flow", "Dxx then E6x on one row: the loop's start is the next order's row",
+         {{0, 0, Play(C4, Noise)}, {2, 1, Effect(0xE, 0x60)}, {5, 0, Effect(0xD, 0x08)}, {5, 1, Effect(0xE, 0x62)}},
+         [](xm::Module& module) { module.orders = {0, 0}; }},
         {"row flow", "E6x with Bxx on the same row", {{0, 0, Play(C4, Noise)}, {2, 0, Effect(0xE, 0x60)}, {5, 0, Effect(0xE, 0x61)}, {5, 1, Effect(0xB, 0x01)}},
-         [](xm::Module& module) { module.orders = {0, 0}; },
-         "every row plays as in libopenmpt, but it counts the song's end one pass of the jumped-to pattern later"},
+         [](xm::Module& module) { module.orders = {0, 0}; }},
+        {"row flow", "Bxx then E6x on one row: the jump's row 0 holds",
+         {{0, 0, Play(C4, Noise)}, {2, 1, Effect(0xE, 0x60)}, {5, 0, Effect(0xB, 0x01)}, {5, 1, Effect(0xE, 0x61)}},
+         [](xm::Module& module) {
+             module.orders = {0, 1, 1};
+             module.patterns.push_back(xm::MakePattern(16, Channels));
+         }},
+        {"row flow", "Bxx then E6x at speed 1: the loop's start after the next pattern",
+         {{0, 0, Play(C4, Noise)}, {2, 1, Effect(0xE, 0x60)}, {5, 0, Effect(0xB, 0x01)}, {5, 1, Effect(0xE, 0x61)}},
+         [](xm::Module& module) {
+             module.orders = {0, 1, 1};
+             module.patterns.push_back(xm::MakePattern(16, Channels));
+             Speed(module, 1);
+         }},
+        {"row flow", "a loop's start past its pattern's end", {{0, 0, Play(C4, Noise)}, {12, 1, Effect(0xE, 0x60)}},
+         [](xm::Module& module) {
+             module.orders = {0, 1, 0};
+             module.patterns.push_back(xm::MakePattern(8, Channels));
+             module.patterns[1].At(1, 1, Channels) = Effect(0xE, 0x61);
+         }},
+        {"row flow", "two loops on one channel, endless in the original tracker",
+         {{0, 0, Play(C4, Noise)}, {2, 0, Effect(0xE, 0x61)}, {3, 0, Effect(0xE, 0x62)}}},
         {"row flow", "wrap past the last order keeps a break row", {{0, 0, Play(C4, Noise)}, {15, 1, Effect(0xD, 0x04)}},
          [](xm::Module& module) { module.orders = {0, 0}; }},
+        {"row flow", "wrap to a break row not yet played goes on", {{0, 0, Play(C4, Noise)}, {2, 1, Effect(0xB, 0x01)}},
+         [](xm::Module& module) {
+             module.orders = {0, 1};
+             module.patterns.push_back(xm::MakePattern(16, Channels));
+             module.patterns[1].At(15, 1, Channels) = Effect(0xD, 0x04);
+         }},
+        {"row flow", "the restart position's rows not yet played", {{0, 0, Play(C4, Noise)}, {0, 1, Effect(0xD, 0x04)}},
+         [](xm::Module& module) { module.orders = {0, 0}, module.restart = 1; }},
         {"row flow", "song end after a pattern loop left part-way",
          {{0, 0, Play(C4, Noise)}, {1, 0, Effect(0xE, 0x60)}, {4, 0, Effect(0xE, 0x63)}, {3, 1, Effect(0xB, 0x01)}},
          [](xm::Module& module) { module.orders = {0, 0}; }},
