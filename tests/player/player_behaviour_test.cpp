@@ -262,8 +262,8 @@ std::uint32_t Read32(const std::vector<std::uint8_t>& file, std::size_t at) {
     return file[at] | file[at + 1] << 8 | file[at + 2] << 16 | static_cast<std::uint32_t>(file[at + 3]) << 24;
 }
 
-// The module in the layout of versions 1.02 and 1.03: every instrument's header with its sample headers, then
-// the patterns (1.02: the row count in one byte, less one), then all sample data.
+// The module in the layout of versions before 1.04: every instrument's header with its sample headers, then the
+// patterns (1.02: the row count in one byte, less one), then all sample data.
 std::vector<std::uint8_t> OldLayout(const xm::Module& module, int version) {
     const auto file = xm::Serialize(module);
     std::vector<std::uint8_t> out(file.begin(), file.begin() + 336), patterns, sampleData;
@@ -310,6 +310,9 @@ TEST(PlayerBehaviour, LoaderVariantsPlayAsInLibopenmpt) {
     const LoaderCase cases[] = {
         {"version 1.02: instruments first, one-byte row counts", [] { return OldLayout(LayoutModule(), 0x0102); }},
         {"version 1.03: instruments first", [] { return OldLayout(LayoutModule(), 0x0103); }},
+        {"version 1.01: as 1.03", [] { return OldLayout(LayoutModule(), 0x0101); }},
+        {"version 1.00: as 1.03", [] { return OldLayout(LayoutModule(), 0x0100); }},
+        {"version 0.00: as 1.03", [] { return OldLayout(LayoutModule(), 0x0000); }},
         {"twenty samples in one instrument",
          [] {
              xm::Module module = BaseModule();

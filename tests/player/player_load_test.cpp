@@ -62,7 +62,6 @@ TEST(PlayerLoad, RefusesWhatItCannotPlayAndSaysWhy) {
     };
     const Damage damages[] = {
         {"lower-case ID", 9, 'm', "not an XM module"},
-        {"a version before 1.02", 58, 0x0101, "version 1.1"},
         {"no channels", 68, 0, "0 channels"},
         {"too many channels", 68, 65, "65 channels"},
         {"too many patterns", 70, 257, "257 patterns"},
