@@ -166,6 +166,9 @@ const std::vector<BehaviourCase>& Cases() {
              auto& instrument = module.instruments[Noise - 1];
              instrument.vibratoType = 2, instrument.vibratoDepth = 8, instrument.vibratoRate = 20, instrument.vibratoSweep = 5;
          }},
+        // Rates of linear periods.
+        {"pitch", "notes two octaves and more above C-4",
+         {{0, 0, Play(xm::Note(7, 1), Noise)}, {0, 1, Play(xm::Note(6, 3), Noise)}, {8, 0, Play(xm::Note(7, 11), Noise)}}},
         // The Amiga frequency table.
         {"amiga table", "B notes at several finetunes",
          {{0, 0, Play(B3, Noise)}, {2, 0, Play(B4, Noise, 0xE, 0x5F)}, {4, 0, Play(B4, Noise, 0xE, 0x53)}, {6, 0, Play(B3, Noise, 0xE, 0x59)},
