@@ -72,6 +72,7 @@ void XmPlayer::EnterOrder(int newOrder, int newRow) {
 
 void XmPlayer::AdvanceRow() {
     SongState& state = *song;
+    const bool delayed = state.inPatternDelay;
     state.inPatternDelay = false;
     const bool loopedBack = state.loopPending;
     state.loopPending = false;
@@ -91,9 +92,11 @@ void XmPlayer::AdvanceRow() {
     const int rows = module->patterns[module->orders[order]].rows;
     if (loopedBack) {
         state.breakRow = 0;
-        // A loop start past this pattern's end (set in a longer one) leads to the next order's first row.
+        // A loop start past this pattern's end (set in a longer one) leads to the next order's first row. After a
+        // pattern delay the loop goes back to the row after its start, as in the original tracker; from a start on
+        // the last row that is the first, as libopenmpt plays it.
         if (state.loopStartRow >= rows) EnterOrder(order + 1, 0);
-        else row = state.loopStartRow;
+        else row = (state.loopStartRow + (delayed ? 1 : 0)) % rows;
         return;
     }
     if (row + 1 >= rows) {

@@ -205,6 +205,16 @@ const std::vector<BehaviourCase>& Cases() {
              module.patterns.push_back(xm::MakePattern(8, Channels));
              module.patterns[1].At(1, 1, Channels) = Effect(0xE, 0x61);
          }},
+        {"row flow", "E6x with EEx on its row: back to the row after the loop's start",
+         {{0, 0, Play(C4, Noise)}, {2, 1, Effect(0xE, 0x60)}, {5, 0, Effect(0xE, 0xE1)}, {5, 1, Effect(0xE, 0x62)}}},
+        {"row flow", "E6x with EEx, the loop's start on the pattern's last row",
+         {{0, 0, Play(C4, Noise)}, {7, 1, Effect(0xE, 0x60)}},
+         [](xm::Module& module) {
+             module.orders = {0, 1, 0};
+             module.patterns.push_back(xm::MakePattern(8, Channels));
+             module.patterns[1].At(1, 0, Channels) = Effect(0xE, 0xE1);
+             module.patterns[1].At(1, 1, Channels) = Effect(0xE, 0x61);
+         }},
         {"row flow", "two loops on one channel, endless in the original tracker",
          {{0, 0, Play(C4, Noise)}, {2, 0, Effect(0xE, 0x61)}, {3, 0, Effect(0xE, 0x62)}}},
         {"row flow", "wrap past the last order keeps a break row", {{0, 0, Play(C4, Noise)}, {15, 1, Effect(0xD, 0x04)}},
