@@ -299,13 +299,15 @@ void ExtendedFirstTick(ChannelState& channel, int command, int x, SongState& son
     case 0x6:
         if (x == 0) {
             channel.loopStartRow = song.row;
-        } else if (channel.loopCount == 0) {
-            channel.loopCount = x;
+            break;
+        }
+        channel.loopCount = channel.loopCount == 0 ? x : channel.loopCount - 1;
+        if (channel.loopCount > 0) {
             song.loopPending = true;
-            song.breakRow = channel.loopStartRow;
-        } else if (--channel.loopCount > 0) {
-            song.loopPending = true;
-            song.breakRow = channel.loopStartRow;
+            song.loopStartRow = channel.loopStartRow;
+            song.nextPatternRow = channel.loopStartRow;
+            // A position jump on the row with no break keeps its row 0, as libopenmpt plays it.
+            if (song.jumpOrder < 0 || song.breakOnRow) song.breakRow = channel.loopStartRow;
         }
         break;
     case 0x7: channel.tremoloWave = x; break;
@@ -373,6 +375,7 @@ void EffectFirstTick(ChannelState& channel, SongState& song) {
         song.jumpPending = true;
         song.jumpOrder = param;
         song.breakRow = 0;
+        song.nextPatternRow = 0;
         break;
     case 0xC:
         channel.volume = std::min(param, 64);
@@ -381,6 +384,8 @@ void EffectFirstTick(ChannelState& channel, SongState& song) {
     case 0xD:
         song.jumpPending = true;
         song.breakRow = x * 10 + y;
+        song.breakOnRow = true;
+        song.nextPatternRow = 0;
         break;
     case 0xE: ExtendedFirstTick(channel, x, y, song); break;
     case 0xF:

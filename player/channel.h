@@ -15,9 +15,13 @@ struct SongState {
     int row = 0;
     bool jumpPending = false;  // Bxx or Dxx
     int jumpOrder = -1;  // -1: the next order
-    int breakRow = 0;
+    bool breakOnRow = false;  // Dxx
+    int breakRow = 0;  // where a jump or break leads
     bool loopPending = false;  // E6x jumping back
-    int loopRow = 0;
+    int loopStartRow = 0;      // ... to this row
+    // Where the next order starts when this pattern comes to its end: after a pattern loop went back, the loop's
+    // start, as in the original tracker, until a later jump or break.
+    int nextPatternRow = 0;
     int patternDelay = 0;      // EEx, set once per row
     bool inPatternDelay = false;  // the row is being repeated: no new notes
 };

@@ -32,15 +32,20 @@ private:
 
 }  // namespace
 
-void CourseMemory::Note(int order, int row, const SongState& song, const std::vector<ChannelState>& channels) {
-    if (returned || seen.size() >= MostRowsRemembered) return;
+bool CourseMemory::CameAgain(int order, int row, const std::vector<ChannelState>& channels) {
     Digest digest;
-    for (int value : {order, row, song.speed, song.bpm, song.breakRow}) digest.Add(value);
-    for (const ChannelState& channel : channels) {
-        digest.Add(channel.loopStartRow);
-        digest.Add(channel.loopCount);
+    digest.Add(order);
+    digest.Add(row);
+    for (const ChannelState& channel : channels) digest.Add(channel.loopCount);
+    const std::uint64_t state = digest.Value();
+    if (seen.count(state) == 0) {
+        if (seen.size() < MostRowsRemembered) seen.insert(state);
+        return false;
     }
-    returned = !seen.insert(digest.Value()).second;
+    ++ends;
+    seen.clear();
+    seen.insert(state);
+    return true;
 }
 
 }  // namespace player

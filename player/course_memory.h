@@ -1,4 +1,4 @@
-// Remembers the states the song's course has been in at the start of its rows, to tell when it goes round again.
+// Remembers where the song's course has been at the start of its rows, to tell where the song ends.
 #pragma once
 
 #include <cstddef>
@@ -8,21 +8,21 @@
 
 namespace player {
 
-struct SongState;
 struct ChannelState;
 
 class CourseMemory {
 public:
-    // Notes the state at the start of a row: the order and row, speed and tempo, the row the next order starts at,
-    // and every channel's pattern loop (its start and count).
-    void Note(int order, int row, const SongState& song, const std::vector<ChannelState>& channels);
-    // Whether a state noted came again: everything that decides which row follows was as it had been, so from
-    // there the song plays the same rows forever.
-    bool Returned() const { return returned; }
+    // Notes the start of a row: its order and row, and every channel's pattern loop count. True when that state
+    // came before since the song last began: the song has ended and plays on from here as from its start, so what
+    // was remembered is forgotten and this row is the first of the next time through. The loop counts belong to
+    // the state because a row played again with some loop part-way leads elsewhere than it did the first time.
+    bool CameAgain(int order, int row, const std::vector<ChannelState>& channels);
+    // How many times the song has ended.
+    int Ends() const { return ends; }
 
 private:
     std::unordered_set<std::uint64_t> seen;
-    bool returned = false;
+    int ends = 0;
 };
 
 }  // namespace player

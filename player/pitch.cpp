@@ -34,8 +34,13 @@ int NotePeriod(int note, int finetune, bool linear) {
 double PeriodFrequency(int period, bool linear) {
     if (period <= 0) return 0.0;
     // Rates are kept in sixteenths of a hertz, rounded down, as the reference player keeps them.
-    const double rate = linear ? 8363.0 * std::exp2((4608 - period) / 768.0) : 8363.0 * 1712.0 / period;
-    return std::floor(rate * 16.0) / 16.0;
+    if (!linear) return std::floor(8363.0 * 1712.0 * 16.0 / period) / 16.0;
+    // A linear period's rate is that of its place within C-4's octave, in thirty-seconds of a hertz rounded down,
+    // then doubled or halved by whole octaves: two octaves above C-4 only eighths are left, as the reference has it.
+    const int steps = 4608 - period;
+    const int octave = steps >= 0 ? steps / 768 : -((767 - steps) / 768);
+    const double inOctave = std::floor(8363.0 * 32.0 * std::exp2((steps - octave * 768) / 768.0));
+    return std::floor(std::ldexp(inOctave, octave) / 2.0) / 16.0;
 }
 
 int PeriodUp(int period, int semitones, bool linear) {

@@ -230,10 +230,9 @@ std::unique_ptr<Module> LoadModule(const std::uint8_t* data, std::size_t size, s
     // The original tracker writes its name padded with spaces; other programs that borrow the name pad with NULs.
     module->fromOriginalTracker = std::memcmp(file.At(38), "FastTracker v2.00   ", 20) == 0;
     const int version = file.U16(58);
-    if (version < 0x0102) return fail("XM version " + std::to_string(version >> 8) + "." + std::to_string(version & 0xFF) +
-                                      " is not supported");
     // Before version 1.04 every instrument's header comes before the patterns and all sample data after them; 1.02
-    // stores a pattern's row count in one byte, less one.
+    // stores a pattern's row count in one byte, less one. Every version is read, the earlier ones as 1.03, as
+    // libopenmpt reads them.
     const bool instrumentsFirst = version < 0x0104;
     const std::size_t patternFields = version == 0x0102 ? 8 : 9;
     const std::uint32_t headerSize = file.U32(60);

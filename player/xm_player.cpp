@@ -34,7 +34,6 @@ XmPlayer::XmPlayer(std::unique_ptr<Module> loaded)
     song->module = module.get();
     song->speed = module->speed;
     song->bpm = module->bpm;
-    visited.resize(module->orders.size());
 }
 
 XmPlayer::~XmPlayer() = default;
@@ -47,11 +46,6 @@ int XmPlayer::Channels() const { return module->channels; }
 
 int XmPlayer::OrderCount() const { return static_cast<int>(module->orders.size()); }
 
-bool XmPlayer::LoopCounting() const {
-    // A pattern loop left part-way through its count makes the next time through the song play differently.
-    return std::any_of(channels.begin(), channels.end(), [](const ChannelState& channel) { return channel.loopCount > 0; });
-}
-
 bool XmPlayer::PlaysNothing() const {
     return std::none_of(module->orders.begin(), module->orders.end(),
                         [&](int pattern) { return pattern < static_cast<int>(module->patterns.size()); });
@@ -59,18 +53,13 @@ bool XmPlayer::PlaysNothing() const {
 
 void XmPlayer::EnterOrder(int newOrder, int newRow) {
     // An order naming a pattern that is not stored is passed over, as libopenmpt passes over it. Past the last
-    // order the song has ended and starts again at the restart position; a restart position naming no stored
-    // pattern is not passed over: the song stops there.
+    // order the song goes on at the restart position, at the row a break asked for; a restart position naming no
+    // stored pattern is not passed over: the song stops there.
     const int orderCount = static_cast<int>(module->orders.size());
     auto stored = [&](int at) { return module->orders[at] < static_cast<int>(module->patterns.size()); };
     while (newOrder < orderCount && !stored(newOrder)) ++newOrder;
     if (newOrder >= orderCount) {
-        if (!LoopCounting()) {
-            ++repeats;
-            for (auto& rows : visited) rows.clear();
-        }
         newOrder = module->restart < orderCount ? module->restart : 0;
-        newRow = 0;
         if (!stored(newOrder)) {
             halted = true;
             return;
@@ -83,42 +72,45 @@ void XmPlayer::EnterOrder(int newOrder, int newRow) {
 
 void XmPlayer::AdvanceRow() {
     SongState& state = *song;
+    const bool delayed = state.inPatternDelay;
     state.inPatternDelay = false;
-    int nextRow = row + 1;
-    if (state.loopPending) {
-        state.loopPending = false;
-        // The loop's rows play again: they are not a return to a place the song has been.
-        auto& rows = visited[order];
-        for (int r = state.breakRow; r <= row && r < static_cast<int>(rows.size()); ++r) rows[r] = false;
-        nextRow = state.breakRow;
-    }
-    const int rows = module->patterns[module->orders[order]].rows;
-    if (nextRow >= rows || state.jumpPending) {
-        // The next order starts at the break row; after a pattern loop that is the loop's start, as in the
-        // original tracker.
+    const bool loopedBack = state.loopPending;
+    state.loopPending = false;
+    if (state.jumpPending) {
         const int nextOrder = state.jumpOrder >= 0 ? state.jumpOrder : order + 1;
         const int startRow = state.breakRow;
         state.breakRow = 0;
         state.jumpPending = false;
         state.jumpOrder = -1;
+        state.breakOnRow = false;
+        // A loop on the jump's row leaves its start for the next pattern's end only when the row lasts one tick, as
+        // libopenmpt plays it.
+        if (state.speed > 1) state.nextPatternRow = 0;
         EnterOrder(nextOrder, startRow);
         return;
     }
-    row = nextRow;
+    const int rows = module->patterns[module->orders[order]].rows;
+    if (loopedBack) {
+        state.breakRow = 0;
+        // A loop start past this pattern's end (set in a longer one) leads to the next order's first row. After a
+        // pattern delay the loop goes back to the row after its start, as in the original tracker; from a start on
+        // the last row that is the first, as libopenmpt plays it.
+        if (state.loopStartRow >= rows) EnterOrder(order + 1, 0);
+        else row = (state.loopStartRow + (delayed ? 1 : 0)) % rows;
+        return;
+    }
+    if (row + 1 >= rows) {
+        const int startRow = state.nextPatternRow;
+        state.nextPatternRow = 0;
+        EnterOrder(order + 1, startRow);
+        return;
+    }
+    ++row;
 }
 
 void XmPlayer::PlayRow() {
-    course.Note(order, row, *song, channels);
-    auto& rows = visited[order];
+    songAgain = course.CameAgain(order, row, channels);
     const Pattern& pattern = module->patterns[module->orders[order]];
-    rows.resize(pattern.rows);
-    if (rows[row] && !LoopCounting()) {
-        // Back at a row already played, with no pattern loop part-way through its count: the song has ended and
-        // goes on from here.
-        ++repeats;
-        for (auto& orderRows : visited) std::fill(orderRows.begin(), orderRows.end(), false);
-    }
-    rows[row] = true;
     rowStartPending = true;
     song->row = row;
     const Cell* cells = &pattern.cells[static_cast<std::size_t>(row) * module->channels];
@@ -211,8 +203,8 @@ void XmPlayer::RenderFloat(int sampleRate, float* interleaved, std::size_t frame
         if (tickFramesLeft == 0) BeginTick(sampleRate);
         if (halted) break;
         if (rowStartPending) {
-            if (rowStarts) rowStarts->push_back({done, order, row, repeats != repeatsReported});
-            repeatsReported = repeats;
+            if (rowStarts) rowStarts->push_back({done, order, row, songAgain});
+            songAgain = false;
             rowStartPending = false;
         }
         const std::size_t run = std::min(tickFramesLeft, frames - done);

@@ -47,12 +47,9 @@ public:
 
     int Order() const { return order; }  // of the next frame to be rendered
     int Row() const { return row; }
-    // How many times the song has reached its end and started again.
-    int SongRepeats() const { return repeats; }
-    // Whether the song's course has come back to a state it was in at an earlier row's start, loops, speed and
-    // tempo included: it repeats from there. Unlike SongRepeats, this also holds for a song that comes back to its
-    // rows only with some pattern loop part-way.
-    bool CourseRepeated() const { return course.Returned(); }
+    // Whether the song has ended once: its course came back to the order and row of an earlier row's start with
+    // every pattern loop's count as it was then, and repeats from there.
+    bool CourseRepeated() const { return course.Ends() > 0; }
 
     int Channels() const;
     int OrderCount() const;
@@ -64,7 +61,6 @@ private:
     void NextTick();
     void AdvanceRow();
     void EnterOrder(int newOrder, int newRow);
-    bool LoopCounting() const;
     void PlayRow();
     void BeginTick(int sampleRate);
     void SetVoiceTargets(int sampleRate, int tickFrames);
@@ -78,12 +74,10 @@ private:
     int order = 0, row = 0;
     bool started = false;
     bool halted = false;  // no playable order left: silence
-    int repeats = 0;
-    int repeatsReported = 0;
     CourseMemory course;
+    bool songAgain = false;  // the row just begun is the first of the next time through, not yet reported
     bool rowStartPending = false;  // a row began with the current tick and is not yet reported
     std::size_t tickFramesLeft = 0;
-    std::vector<std::vector<bool>> visited;  // per order, per row: where the song has been since it began
     std::unique_ptr<EndTail> endTail;  // what voices that reached a sample's end left, falling away
     std::vector<float> mixBuffer;
 };

@@ -166,6 +166,9 @@ const std::vector<BehaviourCase>& Cases() {
              auto& instrument = module.instruments[Noise - 1];
              instrument.vibratoType = 2, instrument.vibratoDepth = 8, instrument.vibratoRate = 20, instrument.vibratoSweep = 5;
          }},
+        // Rates of linear periods.
+        {"pitch", "notes two octaves and more above C-4",
+         {{0, 0, Play(xm::Note(7, 1), Noise)}, {0, 1, Play(xm::Note(6, 3), Noise)}, {8, 0, Play(xm::Note(7, 11), Noise)}}},
         // The Amiga frequency table.
         {"amiga table", "B notes at several finetunes",
          {{0, 0, Play(B3, Noise)}, {2, 0, Play(B4, Noise, 0xE, 0x5F)}, {4, 0, Play(B4, Noise, 0xE, 0x53)}, {6, 0, Play(B3, Noise, 0xE, 0x59)},
@@ -177,13 +180,53 @@ const std::vector<BehaviourCase>& Cases() {
         // Row flow.
         {"row flow", "several EEx on one row", {{0, 0, Play(C4, Noise)}, {3, 0, Effect(0xE, 0xE2)}, {3, 1, Effect(0xE, 0xE4)}}},
         {"row flow", "E6x with Dxx on the same row", {{0, 0, Play(C4, Noise)}, {2, 0, Effect(0xE, 0x60)}, {5, 0, Effect(0xE, 0x62)}, {5, 1, Effect(0xD, 0x08)}},
-         [](xm::Module& module) { module.orders = {0, 0}; },
-         "every row plays as in libopenmpt, but it counts the song's end after the third time through, we after the second"},
+         [](xm::Module& module) { module.orders = {0, 0}; }},
+        {"row flow", "Dxx then E6x on one row: the loop's start is the next order's row",
+         {{0, 0, Play(C4, Noise)}, {2, 1, Effect(0xE, 0x60)}, {5, 0, Effect(0xD, 0x08)}, {5, 1, Effect(0xE, 0x62)}},
+         [](xm::Module& module) { module.orders = {0, 0}; }},
         {"row flow", "E6x with Bxx on the same row", {{0, 0, Play(C4, Noise)}, {2, 0, Effect(0xE, 0x60)}, {5, 0, Effect(0xE, 0x61)}, {5, 1, Effect(0xB, 0x01)}},
-         [](xm::Module& module) { module.orders = {0, 0}; },
-         "every row plays as in libopenmpt, but it counts the song's end one pass of the jumped-to pattern later"},
+         [](xm::Module& module) { module.orders = {0, 0}; }},
+        {"row flow", "Bxx then E6x on one row: the jump's row 0 holds",
+         {{0, 0, Play(C4, Noise)}, {2, 1, Effect(0xE, 0x60)}, {5, 0, Effect(0xB, 0x01)}, {5, 1, Effect(0xE, 0x61)}},
+         [](xm::Module& module) {
+             module.orders = {0, 1, 1};
+             module.patterns.push_back(xm::MakePattern(16, Channels));
+         }},
+        {"row flow", "Bxx then E6x at speed 1: the loop's start after the next pattern",
+         {{0, 0, Play(C4, Noise)}, {2, 1, Effect(0xE, 0x60)}, {5, 0, Effect(0xB, 0x01)}, {5, 1, Effect(0xE, 0x61)}},
+         [](xm::Module& module) {
+             module.orders = {0, 1, 1};
+             module.patterns.push_back(xm::MakePattern(16, Channels));
+             Speed(module, 1);
+         }},
+        {"row flow", "a loop's start past its pattern's end", {{0, 0, Play(C4, Noise)}, {12, 1, Effect(0xE, 0x60)}},
+         [](xm::Module& module) {
+             module.orders = {0, 1, 0};
+             module.patterns.push_back(xm::MakePattern(8, Channels));
+             module.patterns[1].At(1, 1, Channels) = Effect(0xE, 0x61);
+         }},
+        {"row flow", "E6x with EEx on its row: back to the row after the loop's start",
+         {{0, 0, Play(C4, Noise)}, {2, 1, Effect(0xE, 0x60)}, {5, 0, Effect(0xE, 0xE1)}, {5, 1, Effect(0xE, 0x62)}}},
+        {"row flow", "E6x with EEx, the loop's start on the pattern's last row",
+         {{0, 0, Play(C4, Noise)}, {7, 1, Effect(0xE, 0x60)}},
+         [](xm::Module& module) {
+             module.orders = {0, 1, 0};
+             module.patterns.push_back(xm::MakePattern(8, Channels));
+             module.patterns[1].At(1, 0, Channels) = Effect(0xE, 0xE1);
+             module.patterns[1].At(1, 1, Channels) = Effect(0xE, 0x61);
+         }},
+        {"row flow", "two loops on one channel, endless in the original tracker",
+         {{0, 0, Play(C4, Noise)}, {2, 0, Effect(0xE, 0x61)}, {3, 0, Effect(0xE, 0x62)}}},
         {"row flow", "wrap past the last order keeps a break row", {{0, 0, Play(C4, Noise)}, {15, 1, Effect(0xD, 0x04)}},
          [](xm::Module& module) { module.orders = {0, 0}; }},
+        {"row flow", "wrap to a break row not yet played goes on", {{0, 0, Play(C4, Noise)}, {2, 1, Effect(0xB, 0x01)}},
+         [](xm::Module& module) {
+             module.orders = {0, 1};
+             module.patterns.push_back(xm::MakePattern(16, Channels));
+             module.patterns[1].At(15, 1, Channels) = Effect(0xD, 0x04);
+         }},
+        {"row flow", "the restart position's rows not yet played", {{0, 0, Play(C4, Noise)}, {0, 1, Effect(0xD, 0x04)}},
+         [](xm::Module& module) { module.orders = {0, 0}, module.restart = 1; }},
         {"row flow", "song end after a pattern loop left part-way",
          {{0, 0, Play(C4, Noise)}, {1, 0, Effect(0xE, 0x60)}, {4, 0, Effect(0xE, 0x63)}, {3, 1, Effect(0xB, 0x01)}},
          [](xm::Module& module) { module.orders = {0, 0}; }},
@@ -232,8 +275,8 @@ std::uint32_t Read32(const std::vector<std::uint8_t>& file, std::size_t at) {
     return file[at] | file[at + 1] << 8 | file[at + 2] << 16 | static_cast<std::uint32_t>(file[at + 3]) << 24;
 }
 
-// The module in the layout of versions 1.02 and 1.03: every instrument's header with its sample headers, then
-// the patterns (1.02: the row count in one byte, less one), then all sample data.
+// The module in the layout of versions before 1.04: every instrument's header with its sample headers, then the
+// patterns (1.02: the row count in one byte, less one), then all sample data.
 std::vector<std::uint8_t> OldLayout(const xm::Module& module, int version) {
     const auto file = xm::Serialize(module);
     std::vector<std::uint8_t> out(file.begin(), file.begin() + 336), patterns, sampleData;
@@ -280,6 +323,9 @@ TEST(PlayerBehaviour, LoaderVariantsPlayAsInLibopenmpt) {
     const LoaderCase cases[] = {
         {"version 1.02: instruments first, one-byte row counts", [] { return OldLayout(LayoutModule(), 0x0102); }},
         {"version 1.03: instruments first", [] { return OldLayout(LayoutModule(), 0x0103); }},
+        {"version 1.01: as 1.03", [] { return OldLayout(LayoutModule(), 0x0101); }},
+        {"version 1.00: as 1.03", [] { return OldLayout(LayoutModule(), 0x0100); }},
+        {"version 0.00: as 1.03", [] { return OldLayout(LayoutModule(), 0x0000); }},
         {"twenty samples in one instrument",
          [] {
              xm::Module module = BaseModule();

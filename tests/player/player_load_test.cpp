@@ -62,7 +62,6 @@ TEST(PlayerLoad, RefusesWhatItCannotPlayAndSaysWhy) {
     };
     const Damage damages[] = {
         {"lower-case ID", 9, 'm', "not an XM module"},
-        {"a version before 1.02", 58, 0x0101, "version 1.1"},
         {"no channels", 68, 0, "0 channels"},
         {"too many channels", 68, 65, "65 channels"},
         {"too many patterns", 70, 257, "257 patterns"},
@@ -137,9 +136,9 @@ TEST(PlayerSong, RepeatsFromTheRestartPositionAndReportsRows) {
     EXPECT_EQ(starts[11].order, 2);
     EXPECT_EQ(starts[12].order, 1);  // the restart position
     EXPECT_EQ(starts[12].row, 0);
-    EXPECT_TRUE(starts[12].songAgain);
-    EXPECT_FALSE(starts[11].songAgain);
-    EXPECT_EQ(song->SongRepeats(), 1);
+    // The song ends once, before the restart position's first row.
+    for (std::size_t i = 0; i < starts.size(); ++i) EXPECT_EQ(starts[i].songAgain, i == 12) << i;
+    EXPECT_TRUE(song->CourseRepeated());
     // The next frame to be rendered begins order 1, row 2.
     EXPECT_EQ(song->Order(), 1);
     EXPECT_EQ(song->Row(), 2);

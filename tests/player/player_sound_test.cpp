@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <set>
 
 #include "tests/player/own_render.h"
 #include "tests/xm/xm_walk.h"
@@ -45,7 +44,6 @@ std::vector<std::uint8_t> EffectModule(const EffectCase& effect) {
         noise = noise * 1103515245u + 12345u;
         frame = static_cast<std::int16_t>(static_cast<std::int16_t>(noise >> 16) / 2);
     }
-    // Played near 8363 Hz: the reference rounds rates some tens of kilohertz high a little differently.
     sample.loop = xm::Loop::Forward;
     sample.loopLength = 44100;
     instrument.samples.push_back(sample);
@@ -101,10 +99,9 @@ TEST(PlayerSound, OriginalTrackerFilesMatchLibopenmpt) {
     }
 }
 
-// Every module at hand, in a table: rows on libopenmpt's frames, the residual and the worst 100 ms window. All
-// but the two named below are held to the 30 dB bar; those two are reported until they reach it.
+// Every module at hand, in a table: rows on libopenmpt's frames, the residual and the worst 100 ms window, each
+// held to the 30 dB bar.
 TEST(PlayerSound, FiguresPerModule) {
-    const std::set<std::string> belowTheBar = {"music_congratulations.zik", "music_game.zik"};
     std::vector<std::string> files = {MUZU_SONG_PATH, std::string(MUZU_FIXTURE_DIR) + "/fast.xm"};
     for (const std::string& path : ThirdPartyModules()) files.push_back(path);
     std::printf("%-40s %6s %12s %16s\n", "module", "rows", "residual dB", "worst window dB");
@@ -117,7 +114,7 @@ TEST(PlayerSound, FiguresPerModule) {
         const SoundFigures figures = CompareSound(RenderStereoPlain(file), own.stereo);
         std::printf("%-40s %6s %12.1f %16.2f\n", name.c_str(), timing.empty() ? "exact" : "apart", figures.residualDb,
                     figures.worstLoudnessDb);
-        if (!belowTheBar.count(name)) EXPECT_GE(figures.residualDb, 30.0);
+        EXPECT_GE(figures.residualDb, 30.0);
     }
 }
 

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <random>
 
 #include "tests/player/own_render.h"
 #include "tests/xm/xm_walk.h"
@@ -104,6 +106,39 @@ TEST(PlayerTiming, JumpsBreaksLoopsAndDelaysMatchLibopenmpt) {
     for (const FlowCase& flow : cases) {
         SCOPED_TRACE(flow.name);
         ExpectSameRowStarts(xm::Serialize(FlowModule(flow)));
+    }
+}
+
+// Songs made of nothing but breaks, jumps, loops, delays and speed changes on short patterns, drawn from a fixed
+// seed: their interplay, and where the song ends, as libopenmpt plays them.
+TEST(PlayerTiming, GeneratedRowFlowMatchesLibopenmpt) {
+    constexpr int Channels = 4;
+    for (unsigned seed = 1; seed <= 300; ++seed) {
+        std::mt19937 random(seed);
+        auto below = [&](int limit) { return static_cast<int>(random() % static_cast<unsigned>(limit)); };
+        xm::Module module = FlowModule({"", {}, 0, 0, {}});
+        module.channels = Channels;
+        module.speed = 1 + below(4);
+        module.patterns.clear();
+        for (int p = 1 + below(3); p > 0; --p) module.patterns.push_back(xm::MakePattern(4 + below(4), Channels));
+        const int patterns = static_cast<int>(module.patterns.size());
+        for (int o = 1 + below(5); o > 0; --o) module.orders.push_back(static_cast<std::uint8_t>(below(patterns)));
+        const int orders = static_cast<int>(module.orders.size());
+        module.restart = below(orders);
+        module.patterns[0].At(0, 0, Channels) = {xm::Note(4, 0), 1, 0, 0, 0};
+        for (int e = 1 + below(14); e > 0; --e) {
+            xm::Pattern& pattern = module.patterns[below(patterns)];
+            const int row = below(pattern.rows), channel = below(Channels);
+            const std::array<xm::Cell, 6> effects = {{{0, 0, 0, 0xE, 0x60},
+                                                      {0, 0, 0, 0xE, static_cast<std::uint8_t>(0x61 + below(3))},
+                                                      {0, 0, 0, 0xD, static_cast<std::uint8_t>(below(6))},
+                                                      {0, 0, 0, 0xB, static_cast<std::uint8_t>(below(orders))},
+                                                      {0, 0, 0, 0xE, static_cast<std::uint8_t>(0xE1 + below(2))},
+                                                      {0, 0, 0, 0xF, static_cast<std::uint8_t>(1 + below(4))}}};
+            pattern.At(row, channel, Channels) = effects[below(6)];
+        }
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        ExpectSameRowStarts(xm::Serialize(module));
     }
 }
 
