@@ -28,7 +28,13 @@ LONG SetDisplayMode(int width, int height, int bitsPerPixel, DWORD flags);
 LRESULT MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 void ResizeView();
 
+struct FrameInput;
+
 void DrawFrame(HDC dc);
+// The frame's one reading of the tick count and of the song heard.
+FrameInput ReadFrameInput();
+// The frame drawn from a reading: the song clock set from it, a clear, opaque white, then the show once started.
+void DrawFrameContent(const FrameInput& input);
 void PresentFrame(HDC dc);
 void ShutdownShow();
 

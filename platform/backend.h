@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "platform/platform.h"
+#include "platform/playback_clock.h"
 
 class MessageQueue;
 class ModulePlayer;
@@ -60,9 +61,8 @@ bool OpenSoundOutput();                                    // SndInit: starts th
 void CloseSoundOutput();                                   // SndClose: stops at once; safe when not open
 bool PlayOnOutput(ModulePlayer* player);                   // plays from the player's position; false when closed
 void ForgetPlayer(ModulePlayer* player);                   // the player is about to be freed: stop using it
-std::optional<SndPosition> HeardPosition(const ModulePlayer* player);  // order and row heard now; none when the
-                                                                         // backend cannot say (not playing)
-std::optional<std::uint64_t> HeardEndEntries(const ModulePlayer* player);  // the player's entries into SongEnd
-                                                                           // heard so far; none when not playing
+std::optional<HeardSound> HeardNow(const ModulePlayer* player);  // the sound heard now, from one look at the
+                                                                 // output's clock; none when the backend cannot
+                                                                 // say (not playing)
 
 }  // namespace backend

@@ -272,6 +272,9 @@ SndModule SndLoadModule(const char* fileName);
 const char* SndGetLoadError();
 bool SndPlayModule(SndModule module);
 void SndFreeModule(SndModule module);
+// Takes one reading of the sound heard now: SndGetOrder, SndGetRow and SndPassedSongEnd answer from the latest
+// reading, so that what a frame reads of the song is of one moment. Before the first reading: 0, 0 and false.
+void SndReadPosition(SndModule module);
 int SndGetOrder(SndModule module);
 int SndGetRow(SndModule module);
 
@@ -282,6 +285,6 @@ struct SndPosition {
 };
 constexpr SndPosition SongEnd{7, 62};
 
-// True when the sound heard has entered SongEnd since the previous call for this module, even if the order and
-// row read now have moved on: a frame that comes late cannot step over the end. False for an empty handle.
+// True when the sound heard at the latest reading had entered SongEnd since the reading before, even if the order
+// and row read have moved on: a frame that comes late cannot step over the end. False for an empty handle.
 bool SndPassedSongEnd(SndModule module);

@@ -33,10 +33,9 @@ public:
     // Takes the module away from the mixing thread if it has it; afterwards the module may be freed.
     void Forget(ModulePlayer* player);
 
-    // The position of the sound heard now, while `player` is the one playing.
-    std::optional<SndPosition> Heard(const ModulePlayer* player);
-    // How many times the sound heard so far has entered the song's end, while `player` is the one playing.
-    std::optional<std::uint64_t> HeardEndEntries(const ModulePlayer* player);
+    // The position of the sound heard now and how many times the sound heard so far has entered the song's end,
+    // both at one heard frame, while `player` is the one playing and a chunk of it has been mixed.
+    std::optional<HeardSound> Heard(const ModulePlayer* player);
 
 protected:
     // The frame the device plays now by its own count; nothing leaves it to the clock, which has the buffer

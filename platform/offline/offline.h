@@ -74,6 +74,9 @@ struct Settings {
     FrameSink frameSink;
     SoundSink soundSink;
     EventSink eventSink;
+    // Called each time the sound library asks where the sound is heard, before the answer: a test moves the sound
+    // on there (MoveSoundOn) to place a row boundary between two of the show's calls.
+    std::function<void()> heardQuery;
 };
 
 // Asks for the window to be closed through the system (WM_CLOSE) at the next message; safe in a signal handler.
@@ -91,6 +94,10 @@ inline int RunShow() {
     static char emptyCommandLine[] = "";
     return WinMain(ShowInstance(), nullptr, emptyCommandLine, SW_SHOWDEFAULT);
 }
+
+// Moves the sound heard on by this many milliseconds without moving the virtual clock, as a real output's sound
+// moves on while a frame is drawn.
+void MoveSoundOn(std::uint64_t ms);
 
 std::uint64_t FramesPresented();
 std::uint64_t ShowTimeMs();  // the virtual clock, from 0 at start

@@ -38,6 +38,8 @@ void AdvanceSound(std::uint64_t elapsedMs) {
     if (output.playing) output.playing->Render(SampleRate, output.pending.data() + start, frames);
 }
 
+void MoveSoundOn(std::uint64_t ms) { AdvanceSound(ms); }
+
 std::size_t ModulesHeld() { return SoundModulesHeld(); }
 
 bool SongRepeated() {
@@ -84,12 +86,18 @@ void backend::ForgetPlayer(ModulePlayer* player) {
     if (output.playing == player) output.playing = nullptr;
 }
 
-// What has been rendered is what is heard: sound and frames advance together.
-std::optional<SndPosition> backend::HeardPosition(const ModulePlayer* player) {
-    return SndPosition{player->Order(), player->Row()};
+namespace {
+
+void NoteHeardQuery() {
+    const auto& query = offline::CurrentState().settings.heardQuery;
+    if (query) query();
 }
 
-std::optional<std::uint64_t> backend::HeardEndEntries(const ModulePlayer* player) {
+}  // namespace
+
+// What has been rendered is what is heard: sound and frames advance together.
+std::optional<HeardSound> backend::HeardNow(const ModulePlayer* player) {
+    NoteHeardQuery();
     if (TheOutput().playing != player) return std::nullopt;
-    return player->EndEntries();
+    return HeardSound{SndPosition{player->Order(), player->Row()}, player->EndEntries()};
 }
