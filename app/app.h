@@ -39,3 +39,8 @@ void PresentFrame(HDC dc);
 void ShutdownShow();
 
 void InitShow();
+// Puts every global the show owns back to its value before start-up, the scene timeline's record included, and
+// frees the song's module if one is held. Textures, meshes and the GL context are forgotten, not freed.
+void ResetShow();
+// Start-up's camera: at z = 50 looking at the origin, 100 degrees high.
+void PlaceStartCamera();

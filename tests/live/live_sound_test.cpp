@@ -86,9 +86,9 @@ TEST(LiveSound, TheReportedRowIsThatOfTheSoundHeardNotOfTheSoundMixed) {
     // frame's distance from there, not the mixed frame's.
     const double heardRows = static_cast<double>(now.heard - atPlay.mixed) / FramesPerRow;
     const double mixedRows = static_cast<double>(now.mixed - atPlay.mixed) / FramesPerRow;
-    EXPECT_LE(RowIndex(*point), heardRows + 1);
-    EXPECT_LT(RowIndex(*point), mixedRows - static_cast<double>(now.latency) / FramesPerRow + 1);
-    EXPECT_GE(RowIndex(*point), heardRows - static_cast<double>(now.buffer) / FramesPerRow - 1);
+    EXPECT_LE(RowIndex(point->point), heardRows + 1);
+    EXPECT_LT(RowIndex(point->point), mixedRows - static_cast<double>(now.latency) / FramesPerRow + 1);
+    EXPECT_GE(RowIndex(point->point), heardRows - static_cast<double>(now.buffer) / FramesPerRow - 1);
 }
 
 TEST(LiveSound, EmptyHandlesAndCallsAfterClosingAreHarmless) {
