@@ -1,7 +1,7 @@
 // The application shell: the window and its GL context, the frame tick and music clock, start-up and shutdown.
 #pragma once
 
-#include "platform/platform.h"
+#include "platform/win32.h"
 
 // The window and the display, set by WinMain and the window procedure.
 extern int WindowWidth;

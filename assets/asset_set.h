@@ -1,7 +1,7 @@
 // The show's pictures: the font, the tunnel and the scene slots, loaded into GL textures at start-up.
 #pragma once
 
-#include "platform/platform.h"
+#include "platform/win32.h"
 
 // The slots of SceneTextures, by the picture each holds and where the scenes show it. Start-up fills the slots
 // below FilledSceneSlots in load order; it makes the textures of the last two, which stay empty.

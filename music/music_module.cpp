@@ -4,6 +4,9 @@
 #include <cstdlib>
 #include <string>
 
+#include "platform/host_files.h"
+#include "platform/win32.h"
+
 MusicModule Song;
 
 MusicModule::MusicModule() : handle(nullptr) {}

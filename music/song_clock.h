@@ -1,7 +1,7 @@
 // The song clock: where the song is heard this frame, as the scenes read it.
 #pragma once
 
-#include "platform/platform.h"
+#include "platform/sound_library.h"
 
 // Written once per frame by the frame tick, from the sound's heard position.
 extern int SongOrder;

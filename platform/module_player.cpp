@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "platform/platform.h"
+#include "platform/sound_library.h"
 #include "platform/whole_file.h"
 #include "player/xm_player.h"
 

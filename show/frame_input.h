@@ -1,7 +1,7 @@
 // One frame's reading of the world: the tick count and where the song is heard, all taken at one moment.
 #pragma once
 
-#include "platform/platform.h"
+#include "platform/win32.h"
 
 struct FrameInput {
     DWORD ticks;         // GetTickCount at this frame

@@ -1,7 +1,7 @@
 // The scene timeline: the show's clock, the scene for the song's position, and one frame of the show.
 #pragma once
 
-#include "platform/platform.h"
+#include "platform/win32.h"
 #include "show/frame_input.h"
 
 enum class Scene { Intro, Title, Tunnel, Caption };

@@ -11,7 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/live/sound_output.h"
-#include "platform/platform.h"
+#include "platform/sound_library.h"
 
 namespace {
 

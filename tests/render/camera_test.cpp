@@ -2,7 +2,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "platform/platform.h"
+#include "platform/win32.h"
 #include "render/camera.h"
 #include "tests/support/gl_context.h"
 
