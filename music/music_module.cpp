@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "music/song_clock.h"
 #include "platform/host_files.h"
 #include "platform/win32.h"
 
@@ -16,6 +17,7 @@ MusicModule::~MusicModule() { SndFreeModule(handle); }
 bool MusicModule::Load(const char* fileName) {
     if (handle) SndFreeModule(handle);
     handle = SndLoadModule(fileName);
+    SndWatchSongEnd(handle, SongEnd);
     return handle != nullptr;
 }
 

@@ -66,7 +66,7 @@ void ModulePlayer::Render(int sampleRate, std::int16_t* interleaved, std::size_t
 }
 
 void ModulePlayer::NoteEndEntry() {
-    const bool nowAtEnd = Order() == SongEnd.order && Row() == SongEnd.row;
+    const bool nowAtEnd = watchedEnd && Order() == watchedEnd->order && Row() == watchedEnd->row;
     if (nowAtEnd && !atEnd) ++endEntries;
     atEnd = nowAtEnd;
 }

@@ -67,4 +67,8 @@ int SndGetOrder(SndModule module) { return module ? module->heard.order : 0; }
 
 int SndGetRow(SndModule module) { return module ? module->heard.row : 0; }
 
+void SndWatchSongEnd(SndModule module, SndPosition end) {
+    if (module) module->player->WatchEnd(end);
+}
+
 bool SndPassedSongEnd(SndModule module) { return module && module->passedEnd; }

@@ -17,13 +17,16 @@ void SndReadPosition(SndModule module);
 int SndGetOrder(SndModule module);
 int SndGetRow(SndModule module);
 
-// The song's end: the show stops on the frame that reaches this order and row.
+// A place in a song: an order and a row.
 struct SndPosition {
     int order;
     int row;
 };
-constexpr SndPosition SongEnd{7, 62};
 
-// True when the sound heard at the latest reading had entered SongEnd since the reading before, even if the order
-// and row read have moved on: a frame that comes late cannot step over the end. False for an empty handle.
+// The place SndPassedSongEnd watches for in this module: the song's end as its player knows it. Given before the
+// module plays; until then no end is watched.
+void SndWatchSongEnd(SndModule module, SndPosition end);
+// True when the sound heard at the latest reading had entered the watched end since the reading before, even if
+// the order and row read have moved on: a frame that comes late cannot step over the end. False for an empty
+// handle.
 bool SndPassedSongEnd(SndModule module);

@@ -129,11 +129,13 @@ TEST(LiveSound, AReaderThatSleepsOverTheSongsEndStillLearnsThatItWentBy) {
     ASSERT_TRUE(SndInit(44100, 32, 0));
     SndModule module = SndLoadModule(FastModule.c_str());
     ASSERT_NE(module, nullptr);
+    const SndPosition end{7, 62};
+    SndWatchSongEnd(module, end);
     ASSERT_TRUE(SndPlayModule(module));
     SndReadPosition(module);
     EXPECT_FALSE(SndPassedSongEnd(module));
     // Readings every 5 ms until the heard sound is past the end's row: whichever reading saw the end go by says so.
-    const int endIndex = SongEnd.order * 64 + SongEnd.row;
+    const int endIndex = end.order * 64 + end.row;
     bool passed = false;
     do {
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
