@@ -44,7 +44,7 @@ std::unique_ptr<SongEngine> LoadOwnSongEngine(const std::vector<unsigned char>& 
 std::unique_ptr<ModulePlayer> ModulePlayer::Load(const std::string& path, std::string* error, ModuleEngine engine) {
     // Only a regular file is read, so a FIFO or a device given as the song cannot block the show.
     const WholeFile file = ReadRegularFile(path, MaxSongBytes);
-    if (file.fault != FileRead) {
+    if (file.fault != FileNoFault) {
         if (error) *error = file.fault == FileNotOpened ? "cannot open it (" + file.reason + ")" : file.reason;
         return nullptr;
     }
