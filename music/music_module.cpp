@@ -6,6 +6,7 @@
 
 #include "music/song_clock.h"
 #include "platform/host_files.h"
+#include "platform/show_timing.h"
 #include "platform/win32.h"
 
 MusicModule Song;
@@ -23,7 +24,7 @@ bool MusicModule::Load(const char* fileName) {
 
 void MusicModule::Play() { SndPlayModule(handle); }
 
-bool InitSound() { return SndInit(44100, 32, 0); }
+bool InitSound() { return SndInit(SoundMixRate, 32, 0); }
 
 void CloseSound() { SndClose(); }
 

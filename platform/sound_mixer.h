@@ -12,13 +12,14 @@
 
 #include "platform/module_player.h"
 #include "platform/playback_clock.h"
+#include "platform/show_timing.h"
 
 // Microseconds of the steady clock that the mixer's chunk marks and heard positions are read on.
 std::uint64_t MonotonicUs();
 
 class SoundMixer {
 public:
-    static constexpr int SampleRate = 44100;
+    static constexpr int SampleRate = SoundMixRate;
     static constexpr std::size_t ChunkFrames = 128;  // mixed at a time, each with its position marked
 
     virtual ~SoundMixer() = default;

@@ -8,13 +8,15 @@
 #include <optional>
 #include <vector>
 
+#include "platform/show_timing.h"
 #include "platform/win32.h"
 
 namespace offline {
 
-constexpr int SampleRate = 44100;
-constexpr int FramePeriodMs = 20;
-constexpr std::size_t SoundFramesPerFrame = SampleRate * FramePeriodMs / 1000;  // 882
+// The show's timing: every 20 ms frame renders 882 sound frames in step.
+constexpr int SampleRate = SoundMixRate;
+using ::FramePeriodMs;
+using ::SoundFramesPerFrame;
 
 // What GetTickCount reports when the show starts, unless set otherwise: the same on every run.
 constexpr DWORD DefaultStartTicks = 1000000;
@@ -44,8 +46,8 @@ using FrameSink = std::function<void(const Frame&)>;
 // Receives the sound that plays with each presented frame: 16-bit interleaved stereo at SampleRate.
 using SoundSink = std::function<void(const std::int16_t* interleaved, std::size_t frames)>;
 
-// Receives, as they happen, the steps of the show's way out: "sound closed", "display mode changed", "window
-// closed".
+// Receives, as they happen, the steps of the sound's start ("sound opened", "song playing") and of the show's way
+// out ("sound closed", "display mode changed", "window closed").
 using EventSink = std::function<void(const char* event)>;
 
 struct FrameSize {
