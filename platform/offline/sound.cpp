@@ -58,6 +58,7 @@ void HandOutSound() {
 
 bool backend::OpenSoundOutput() {
     Output& output = TheOutput();
+    offline::NoteEvent("sound opened");
     output.open = true;
     output.playedMs = 0;
     output.renderedFrames = 0;
@@ -77,6 +78,7 @@ void backend::CloseSoundOutput() {
 bool backend::PlayOnOutput(ModulePlayer* player) {
     Output& output = TheOutput();
     if (!output.open) return false;
+    if (player) offline::NoteEvent("song playing");
     output.playing = player;
     return true;
 }
