@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <set>
+#include <map>
 
 #include "tests/player/own_render.h"
 #include "tests/xm/xm_walk.h"
@@ -101,10 +101,11 @@ TEST(PlayerSound, OriginalTrackerFilesMatchLibopenmpt) {
     }
 }
 
-// Every module at hand, in a table: rows on libopenmpt's frames, the residual and the worst 100 ms window. All
-// but the two named below are held to the 30 dB bar; those two are reported until they reach it.
+// Every module at hand, in a table: rows on libopenmpt's frames, the residual and the worst 100 ms window. Every
+// row falls on libopenmpt's frame and no window is more than 1 dB apart; all but the two named below are held to
+// the 30 dB bar, and those two, until they reach it, to a floor just under their residual of now (23.4 and 27.7).
 TEST(PlayerSound, FiguresPerModule) {
-    const std::set<std::string> belowTheBar = {"music_congratulations.zik", "music_game.zik"};
+    const std::map<std::string, double> belowTheBar = {{"music_congratulations.zik", 22.5}, {"music_game.zik", 27.0}};
     std::vector<std::string> files = {MUZU_SONG_PATH, std::string(MUZU_FIXTURE_DIR) + "/fast.xm"};
     for (const std::string& path : ThirdPartyModules()) files.push_back(path);
     std::printf("%-40s %6s %12s %16s\n", "module", "rows", "residual dB", "worst window dB");
@@ -117,7 +118,10 @@ TEST(PlayerSound, FiguresPerModule) {
         const SoundFigures figures = CompareSound(RenderStereoPlain(file), own.stereo);
         std::printf("%-40s %6s %12.1f %16.2f\n", name.c_str(), timing.empty() ? "exact" : "apart", figures.residualDb,
                     figures.worstLoudnessDb);
-        if (!belowTheBar.count(name)) EXPECT_GE(figures.residualDb, 30.0);
+        EXPECT_EQ(timing, "");
+        EXPECT_LE(figures.worstLoudnessDb, 1.0);
+        const auto floor = belowTheBar.find(name);
+        EXPECT_GE(figures.residualDb, floor == belowTheBar.end() ? 30.0 : floor->second);
     }
 }
 
