@@ -5,6 +5,7 @@
 #include "mesh/mesh.h"
 #include "music/music_module.h"
 #include "music/song_clock.h"
+#include "show/frame_input.h"
 #include "show/timeline.h"
 
 int ShowReady = 0;
@@ -14,18 +15,27 @@ void PresentFrame(HDC dc) {
     SwapBuffers(dc);
 }
 
-void DrawFrame(HDC dc) {
-    SongOrder = SndGetOrder(Song.handle);
-    SongRow = SndGetRow(Song.handle);
-    SongPosition = SongPositionOf(SongOrder, SongRow);
-    // A frame that comes more than a row late can miss the end's row; the sound library remembers it went by.
-    const bool passedSongEnd = SndPassedSongEnd(Song.handle);
+FrameInput ReadFrameInput() {
+    // One reading of the sound: the order, row and end below are of the same moment, so a row boundary during
+    // the frame cannot pair one row's order with the next row, nor end the show on a row before the end.
+    SndReadPosition(Song.handle);
+    return FrameInput{GetTickCount(), SndGetOrder(Song.handle), SndGetRow(Song.handle), SndPassedSongEnd(Song.handle)};
+}
 
+void DrawFrameContent(const FrameInput& input) {
+    SongOrder = input.order;
+    SongRow = input.row;
+    SongPosition = SongPositionOf(SongOrder, SongRow);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
-    if (ShowReady == 1) DrawShow();
+    if (ShowReady == 1) DrawShow(input);
+}
 
-    if (IsSongEnd(SongOrder, SongRow) || passedSongEnd) {
+void DrawFrame(HDC dc) {
+    const FrameInput input = ReadFrameInput();
+    DrawFrameContent(input);
+    // A frame that comes more than a row late can miss the end's row; the sound library remembers it went by.
+    if (IsSongEnd(input.order, input.row) || input.passedSongEnd) {
         ShutdownShow();
         std::exit(1);
     }

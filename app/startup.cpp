@@ -4,7 +4,9 @@
 #include "assets/lzw.h"
 #include "mesh/generators.h"
 #include "music/music_module.h"
+#include "music/song_clock.h"
 #include "render/camera.h"
+#include "show/show_state.h"
 
 // The song, by relative path: it is looked up from the working directory.
 const char* const SongFile = "plonkk.xm";
@@ -48,13 +50,41 @@ void InitShow() {
     BuildCube(CubeMesh, 10.0f);
     BuildSphere(SphereMesh, 10.0f, 40, 10);
 
-    Camera.eye = Vector3(0.0f, 0.0f, 50.0f);
-    Camera.target = Vector3(0.0f, 0.0f, 0.0f);
-    Camera.fieldOfView = 100.0f;
-    Camera.relativeTarget = false;
+    PlaceStartCamera();
 
     if (!Song.Load(SongFile)) FailSongLoad(SongFile);
     Song.Play();
 
     ShowReady = 1;
+}
+
+void PlaceStartCamera() {
+    Camera.eye = Vector3(0.0f, 0.0f, 50.0f);
+    Camera.target = Vector3(0.0f, 0.0f, 0.0f);
+    Camera.fieldOfView = 100.0f;
+    Camera.relativeTarget = false;
+}
+
+void ResetShow() {
+    WindowWidth = 640;
+    WindowHeight = 480;
+    DesktopWidth = 0;
+    DesktopHeight = 0;
+    Fullscreen = false;
+    WindowDC = nullptr;
+    GLContext = nullptr;
+    FrameTimerId = 0;
+    CubeMesh = nullptr;
+    SphereMesh = nullptr;
+    ShowReady = 0;
+    SndFreeModule(Song.handle);
+    Song.handle = nullptr;
+    SongOrder = 0;
+    SongRow = 0;
+    SongPosition = 0.0f;
+    Camera = ViewCamera{};
+    FontTexture = 0;
+    TunnelTexture = 0;
+    for (GLuint& texture : SceneTextures) texture = 0;
+    ResetShowState();
 }

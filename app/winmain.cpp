@@ -2,6 +2,7 @@
 #include <cstring>
 
 #include "app/app.h"
+#include "platform/show_timing.h"
 #include "render/camera.h"
 
 int WindowWidth = 640;
@@ -69,7 +70,7 @@ void ResizeView() {
 LRESULT MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_CREATE:
-        FrameTimerId = SetTimer(window, 1, 20, nullptr);
+        FrameTimerId = SetTimer(window, 1, FramePeriodMs, nullptr);
         return 0;
     case WM_TIMER:
         InvalidateRect(window, nullptr, FALSE);

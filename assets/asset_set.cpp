@@ -10,15 +10,23 @@
 
 GLuint FontTexture = 0;
 GLuint TunnelTexture = 0;
-GLuint SceneTextures[10] = {};
+GLuint SceneTextures[SceneSlotCount] = {};
 
 namespace {
 
 // The texture each of PictureFiles goes into.
 GLuint* const PictureTextures[PictureFileCount] = {
-    &TunnelTexture,    &SceneTextures[0], &SceneTextures[1], &SceneTextures[2], &SceneTextures[3],
-    &SceneTextures[4], &SceneTextures[5], &SceneTextures[6], &SceneTextures[7],
+    &TunnelTexture,
+    &SceneTextures[DancerASlot],
+    &SceneTextures[DancerASlot + 1],
+    &SceneTextures[DancerBSlot],
+    &SceneTextures[DancerBSlot + 1],
+    &SceneTextures[KolvoSlot],
+    &SceneTextures[LogoSlot],
+    &SceneTextures[ZpkSlot],
+    &SceneTextures[IntroSlot],
 };
+static_assert(PictureFileCount == 1 + FilledSceneSlots, "the tunnel, then one file per filled scene slot");
 
 const unsigned MagentaKey = 0xFF00FF;
 
@@ -47,6 +55,6 @@ void LoadFont() {
 
 void LoadPictures() {
     glGenTextures(1, &TunnelTexture);
-    glGenTextures(10, SceneTextures);
+    glGenTextures(SceneSlotCount, SceneTextures);
     for (int i = 0; i < PictureFileCount; ++i) LoadPicture(PictureFiles[i], *PictureTextures[i]);
 }

@@ -3,7 +3,8 @@
 
 #include <cstdlib>
 
-#include "platform/platform.h"
+#include "platform/host_files.h"
+#include "platform/win32.h"
 
 void FailLoad(const char* problem, const char* path, const std::string& advice) {
     // The folder ends the message: a file looked for in another folder than the person thought is then plain.

@@ -35,7 +35,7 @@ PackedLoad ReadPackedFile(const std::string& hostPath, std::int32_t outputCapaci
     const std::uint64_t longest = inputCapacity > 0 ? static_cast<std::uint64_t>(inputCapacity) - 1 : 0;
     const WholeFile file = ReadRegularFile(hostPath, longest);
     switch (file.fault) {
-    case FileRead: break;
+    case FileNoFault: break;
     case FileNotOpened: return Refused(PackedMissing, file.reason);
     case FileNotRegular: return Refused(PackedNotRegular, file.reason);
     case FileTooLarge: return Refused(PackedTooLarge, file.reason);

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "mesh/vector3.h"
-#include "platform/platform.h"
+#include "platform/win32.h"
 
 struct Vertex {
     float x, y, z;

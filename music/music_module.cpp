@@ -4,6 +4,11 @@
 #include <cstdlib>
 #include <string>
 
+#include "music/song_clock.h"
+#include "platform/host_files.h"
+#include "platform/show_timing.h"
+#include "platform/win32.h"
+
 MusicModule Song;
 
 MusicModule::MusicModule() : handle(nullptr) {}
@@ -13,12 +18,13 @@ MusicModule::~MusicModule() { SndFreeModule(handle); }
 bool MusicModule::Load(const char* fileName) {
     if (handle) SndFreeModule(handle);
     handle = SndLoadModule(fileName);
+    SndWatchSongEnd(handle, SongEnd);
     return handle != nullptr;
 }
 
 void MusicModule::Play() { SndPlayModule(handle); }
 
-bool InitSound() { return SndInit(44100, 32, 0); }
+bool InitSound() { return SndInit(SoundMixRate, 32, 0); }
 
 void CloseSound() { SndClose(); }
 

@@ -1,7 +1,7 @@
 // The owner of the song's module handle, and the sound system's start and stop.
 #pragma once
 
-#include "platform/platform.h"
+#include "platform/sound_library.h"
 
 class MusicModule {
 public:

@@ -1,7 +1,7 @@
 // The song clock: where the song is heard this frame, as the scenes read it.
 #pragma once
 
-#include "platform/platform.h"
+#include "platform/sound_library.h"
 
 // Written once per frame by the frame tick, from the sound's heard position.
 extern int SongOrder;
@@ -14,6 +14,8 @@ inline float SongPositionOf(int order, int row) {
     return static_cast<float>(static_cast<double>(order) + static_cast<double>(row) * 0.01);
 }
 
-// The show ends when the song is heard at SongEnd (order 7, row 62), declared with the sound calls because
-// the sound library watches for it too.
+// The song's end: the show stops on the frame that reaches this order and row. The song is handed to the sound
+// library with it, which watches for it too, so that a late frame cannot step over it.
+constexpr SndPosition SongEnd{7, 62};
+
 inline bool IsSongEnd(int order, int row) { return order == SongEnd.order && row == SongEnd.row; }

@@ -1,14 +1,16 @@
 // The backend contract: everything a backend supplies for the show to run on it, and what each piece must do.
 // A new backend is one state record of its own plus the definitions listed here; the shared core
-// (win32_core.cpp, message_queue.cpp, sound.cpp) implements the rest of platform.h over them. On Windows the
-// system itself supplies the window, WGL and GL calls: that backend defines only HostPath, HostDataFolder and the
-// sound output hooks, and takes the shared sound calls.
+// (win32_core.cpp, message_queue.cpp, sound.cpp) implements the rest of platform.h over them, HostPath and
+// HostDataFolder (host_files.h) among it, by the rule of data_folder.h. On Windows the system itself supplies the
+// window, WGL and GL calls: that backend defines only HostPath and HostDataFolder (beside muzu.exe) and the sound
+// output hooks, and takes the shared sound calls.
 #pragma once
 
 #include <cstdint>
 #include <optional>
 
 #include "platform/platform.h"
+#include "platform/playback_clock.h"
 
 class MessageQueue;
 class ModulePlayer;
@@ -17,9 +19,8 @@ struct DisplayMode;
 // ---- Calls of platform.h that each backend defines itself ------------------------------------------------
 //   GetTickCount       milliseconds since the system started, wrapping at 2^32; the show's only clock.
 //   MessageBoxA        shows the box modally and returns IDOK, IDYES or IDNO; MB_TYPEMASK picks the buttons.
-//   HostPath           the host's path for a path as the show spells it (backslashes, relative to its folder).
-//   HostDataFolder     the full name of the show's folder; both by the rule of data_folder.h.
-//   main               the process's entry: sets the backend up and calls WinMain.
+//   main               the process's entry: sets the backend up (the program's data folder among it, for
+//                      HostPath) and calls WinMain.
 // And the record behind HGLRC, struct HGLRC__, holding the backend's native context.
 // The GL 1.1 and GLU calls come from the GL library the backend links; a current context must exist before any.
 
@@ -60,9 +61,8 @@ bool OpenSoundOutput();                                    // SndInit: starts th
 void CloseSoundOutput();                                   // SndClose: stops at once; safe when not open
 bool PlayOnOutput(ModulePlayer* player);                   // plays from the player's position; false when closed
 void ForgetPlayer(ModulePlayer* player);                   // the player is about to be freed: stop using it
-std::optional<SndPosition> HeardPosition(const ModulePlayer* player);  // order and row heard now; none when the
-                                                                         // backend cannot say (not playing)
-std::optional<std::uint64_t> HeardEndEntries(const ModulePlayer* player);  // the player's entries into SongEnd
-                                                                           // heard so far; none when not playing
+std::optional<HeardSound> HeardNow(const ModulePlayer* player);  // the sound heard now, from one look at the
+                                                                 // output's clock; none when the backend cannot
+                                                                 // say (not playing)
 
 }  // namespace backend

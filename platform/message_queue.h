@@ -7,7 +7,7 @@
 #include <set>
 #include <vector>
 
-#include "platform/platform.h"
+#include "platform/win32.h"
 
 class MessageQueue {
 public:

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "platform/platform.h"
+#include "platform/sound_library.h"
 #include "platform/whole_file.h"
 #include "player/xm_player.h"
 
@@ -44,7 +44,7 @@ std::unique_ptr<SongEngine> LoadOwnSongEngine(const std::vector<unsigned char>& 
 std::unique_ptr<ModulePlayer> ModulePlayer::Load(const std::string& path, std::string* error, ModuleEngine engine) {
     // Only a regular file is read, so a FIFO or a device given as the song cannot block the show.
     const WholeFile file = ReadRegularFile(path, MaxSongBytes);
-    if (file.fault != FileRead) {
+    if (file.fault != FileNoFault) {
         if (error) *error = file.fault == FileNotOpened ? "cannot open it (" + file.reason + ")" : file.reason;
         return nullptr;
     }
@@ -66,7 +66,7 @@ void ModulePlayer::Render(int sampleRate, std::int16_t* interleaved, std::size_t
 }
 
 void ModulePlayer::NoteEndEntry() {
-    const bool nowAtEnd = Order() == SongEnd.order && Row() == SongEnd.row;
+    const bool nowAtEnd = watchedEnd && Order() == watchedEnd->order && Row() == watchedEnd->row;
     if (nowAtEnd && !atEnd) ++endEntries;
     atEnd = nowAtEnd;
 }

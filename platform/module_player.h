@@ -4,8 +4,11 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "platform/sound_library.h"
 
 // The largest song file read: far beyond any real module, so a larger file is not read into memory.
 constexpr std::uint64_t MaxSongBytes = 256u << 20;
@@ -50,9 +53,11 @@ public:
 
     // Whether the song has played to its end and started again: more has been rendered than it lasts.
     bool Repeated() const { return engine->Repeated(); }
-    // How many times the rendering has entered the song's end (SongEnd) so far. The position is looked at
-    // every few milliseconds of sound, far more often than any row changes, so no entry is missed however
-    // much is rendered at once.
+    // The song's end to count entries into; none is counted until it is given.
+    void WatchEnd(SndPosition end) { watchedEnd = end; }
+    // How many times the rendering has entered the watched end so far. The position is looked at every few
+    // milliseconds of sound, far more often than any row changes, so no entry is missed however much is
+    // rendered at once.
     std::uint64_t EndEntries() const { return endEntries; }
 
 private:
@@ -60,6 +65,7 @@ private:
     void NoteEndEntry();
 
     std::unique_ptr<SongEngine> engine;
+    std::optional<SndPosition> watchedEnd;
     bool atEnd = false;  // the position last looked at was the song's end
     std::uint64_t endEntries = 0;
 };

@@ -8,7 +8,14 @@
 #include <cstdint>
 #include <optional>
 
-#include "platform/platform.h"
+#include "platform/sound_library.h"
+
+// One reading of the sound heard: where it is in the song, and how many times the player's rendering had entered
+// the song's end as far as it is heard, both at the same frame.
+struct HeardSound {
+    SndPosition point;
+    std::uint64_t endEntries;
+};
 
 class PlaybackClock {
 public:

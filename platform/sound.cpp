@@ -10,8 +10,9 @@
 
 struct SndModuleRecord {
     std::unique_ptr<ModulePlayer> player;
-    SndPosition lastHeard{0, 0};       // what a query reports once the module no longer plays
-    std::uint64_t endEntriesRead = 0;  // what SndPassedSongEnd last reported on
+    SndPosition heard{0, 0};           // at the latest reading; kept once the module no longer plays
+    bool passedEnd = false;            // the latest reading found the end entered since the reading before
+    std::uint64_t endEntriesRead = 0;  // the end entries heard at the latest reading
 };
 
 namespace {
@@ -20,12 +21,6 @@ namespace {
 std::string LoadError;
 
 std::size_t ModulesLoaded = 0;
-
-SndPosition HeardPosition(SndModule module) {
-    if (!module) return SndPosition{0, 0};
-    if (const auto heard = backend::HeardPosition(module->player.get())) module->lastHeard = *heard;
-    return module->lastHeard;
-}
 
 }  // namespace
 
@@ -58,14 +53,22 @@ void SndFreeModule(SndModule module) {
     delete module;
 }
 
-int SndGetOrder(SndModule module) { return HeardPosition(module).order; }
-
-int SndGetRow(SndModule module) { return HeardPosition(module).row; }
-
-bool SndPassedSongEnd(SndModule module) {
-    if (!module) return false;
-    const auto heard = backend::HeardEndEntries(module->player.get());
-    if (!heard || *heard == module->endEntriesRead) return false;
-    module->endEntriesRead = *heard;
-    return true;
+void SndReadPosition(SndModule module) {
+    if (!module) return;
+    module->passedEnd = false;
+    const auto heard = backend::HeardNow(module->player.get());
+    if (!heard) return;
+    module->heard = heard->point;
+    module->passedEnd = heard->endEntries != module->endEntriesRead;
+    module->endEntriesRead = heard->endEntries;
 }
+
+int SndGetOrder(SndModule module) { return module ? module->heard.order : 0; }
+
+int SndGetRow(SndModule module) { return module ? module->heard.row : 0; }
+
+void SndWatchSongEnd(SndModule module, SndPosition end) {
+    if (module) module->player->WatchEnd(end);
+}
+
+bool SndPassedSongEnd(SndModule module) { return module && module->passedEnd; }

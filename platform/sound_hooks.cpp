@@ -24,10 +24,4 @@ bool backend::PlayOnOutput(ModulePlayer* player) { return HostSoundOutput().Play
 
 void backend::ForgetPlayer(ModulePlayer* player) { HostSoundOutput().Forget(player); }
 
-std::optional<SndPosition> backend::HeardPosition(const ModulePlayer* player) {
-    return HostSoundOutput().Heard(player);
-}
-
-std::optional<std::uint64_t> backend::HeardEndEntries(const ModulePlayer* player) {
-    return HostSoundOutput().HeardEndEntries(player);
-}
+std::optional<HeardSound> backend::HeardNow(const ModulePlayer* player) { return HostSoundOutput().Heard(player); }

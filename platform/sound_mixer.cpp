@@ -52,18 +52,15 @@ std::uint64_t SoundMixer::HeardFrame() {
     return clock.HeardFrame(MonotonicUs());
 }
 
-std::optional<SndPosition> SoundMixer::Heard(const ModulePlayer* player) {
+std::optional<HeardSound> SoundMixer::Heard(const ModulePlayer* player) {
     std::lock_guard<std::mutex> guard(lock);
     if (!player || player != playing) return std::nullopt;
-    return clock.PointAt(HeardFrame());
-}
-
-std::optional<std::uint64_t> SoundMixer::HeardEndEntries(const ModulePlayer* player) {
-    std::lock_guard<std::mutex> guard(lock);
-    if (!player || player != playing) return std::nullopt;
+    const std::uint64_t heard = HeardFrame();
+    const auto point = clock.PointAt(heard);
+    if (!point) return std::nullopt;
     // Entries lie a whole pass of the song apart, so only the last one can still be ahead of the sound heard.
-    const bool lastNotHeardYet = endEntriesMixed > 0 && lastEndEntryFrame > HeardFrame();
-    return endEntriesMixed - (lastNotHeardYet ? 1 : 0);
+    const bool lastNotHeardYet = endEntriesMixed > 0 && lastEndEntryFrame > heard;
+    return HeardSound{*point, endEntriesMixed - (lastNotHeardYet ? 1 : 0)};
 }
 
 void SoundMixer::Fill(std::int16_t* interleaved, std::size_t frames) {

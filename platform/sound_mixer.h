@@ -12,13 +12,14 @@
 
 #include "platform/module_player.h"
 #include "platform/playback_clock.h"
+#include "platform/show_timing.h"
 
 // Microseconds of the steady clock that the mixer's chunk marks and heard positions are read on.
 std::uint64_t MonotonicUs();
 
 class SoundMixer {
 public:
-    static constexpr int SampleRate = 44100;
+    static constexpr int SampleRate = SoundMixRate;
     static constexpr std::size_t ChunkFrames = 128;  // mixed at a time, each with its position marked
 
     virtual ~SoundMixer() = default;
@@ -33,10 +34,9 @@ public:
     // Takes the module away from the mixing thread if it has it; afterwards the module may be freed.
     void Forget(ModulePlayer* player);
 
-    // The position of the sound heard now, while `player` is the one playing.
-    std::optional<SndPosition> Heard(const ModulePlayer* player);
-    // How many times the sound heard so far has entered the song's end, while `player` is the one playing.
-    std::optional<std::uint64_t> HeardEndEntries(const ModulePlayer* player);
+    // The position of the sound heard now and how many times the sound heard so far has entered the song's end,
+    // both at one heard frame, while `player` is the one playing and a chunk of it has been mixed.
+    std::optional<HeardSound> Heard(const ModulePlayer* player);
 
 protected:
     // The frame the device plays now by its own count; nothing leaves it to the clock, which has the buffer

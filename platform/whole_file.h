@@ -7,7 +7,7 @@
 #include <vector>
 
 enum FileFault {
-    FileRead,        // bytes hold the whole file
+    FileNoFault,     // read whole: bytes hold the whole file
     FileNotOpened,   // it cannot be opened (missing, no permission)
     FileNotRegular,  // something other than a regular file is at the path
     FileTooLarge,    // it holds more than the limit

@@ -12,7 +12,7 @@ WholeFile ReadWithinLimit(std::uint64_t size, std::uint64_t limit, const ReadPie
     if (size > limit)
         return FaultedFile(FileTooLarge, "it is " + std::to_string(size) + " bytes, more than " + std::to_string(limit),
                            size);
-    WholeFile file{FileRead, "", 0, {}};
+    WholeFile file{FileNoFault, "", 0, {}};
     file.bytes.resize(static_cast<std::size_t>(size) + 1);
     std::size_t count = 0;
     for (;;) {

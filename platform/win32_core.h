@@ -8,7 +8,7 @@
 
 #include "platform/backend.h"
 #include "platform/message_queue.h"
-#include "platform/platform.h"
+#include "platform/win32.h"
 
 struct HDC__ {
     HWND window;  // nullptr for the screen

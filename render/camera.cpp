@@ -1,7 +1,7 @@
 // The global camera: perspective at a fixed 4:3 aspect, then the look-at with +y up.
 #include "render/camera.h"
 
-#include "platform/platform.h"
+#include "platform/win32.h"
 
 // Static storage: fieldOfView and relativeTarget start at 0 and false until start-up writes them.
 ViewCamera Camera;

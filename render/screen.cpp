@@ -2,7 +2,7 @@
 #include "render/screen.h"
 
 #include "assets/asset_set.h"
-#include "platform/platform.h"
+#include "platform/win32.h"
 
 namespace {
 

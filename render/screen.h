@@ -1,7 +1,7 @@
 // Screen-space drawing: a full-screen tint, centred sprites from the scene pictures, and bitmap-font text.
 #pragma once
 
-#include "platform/platform.h"
+#include "platform/win32.h"
 
 // Every attribute group of OpenGL 1.1 (the system headers here define GL_ALL_ATTRIB_BITS with every bit set):
 // what the tint, the text and the intro save and restore around themselves.

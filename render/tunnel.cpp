@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "assets/asset_set.h"
-#include "platform/platform.h"
+#include "platform/win32.h"
 #include "render/camera.h"
 #include "render/screen.h"
 

@@ -1,6 +1,7 @@
 // The two dancers: half a turn apart on an ellipse 5 units ahead of the eye, shaking from order 5.
 #include <cmath>
 
+#include "assets/asset_set.h"
 #include "music/song_clock.h"
 #include "render/tunnel.h"
 #include "show/cues.h"
@@ -34,8 +35,8 @@ void DrawDancers(float camZ) {
 void DrawDancerPair(float ax, float az, float bx, float bz) {
     // The farther one (smaller z) first, so the nearer one blends over it instead of being cut by its
     // transparent texels; at equal z, B first.
-    const int slotA = Show.DancerFrame;
-    const int slotB = Show.DancerFrame + 2;
+    const int slotA = DancerASlot + Show.DancerFrame;
+    const int slotB = DancerBSlot + Show.DancerFrame;
     if (az < bz) {
         DrawBillboard(slotA, ax, 0.0f, az, 3.0f);
         DrawBillboard(slotB, bx, 0.0f, bz, 3.0f);

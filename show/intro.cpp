@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "assets/asset_set.h"
 #include "render/camera.h"
 #include "render/screen.h"
 #include "show/scenes.h"
@@ -15,7 +16,7 @@ void DrawIntro() {
     PushIdentityMatrices();
     glEnable(GL_TEXTURE_2D);
     const double alpha = std::clamp(std::sin(Show.ShowElapsed), 0.0, 1.0);
-    DrawSprite(7, 0.0f, 0.0f, 0.2f, static_cast<float>(alpha), 0.8f);
+    DrawSprite(IntroSlot, 0.0f, 0.0f, 0.2f, static_cast<float>(alpha), 0.8f);
     PopMatrices();
     glPopAttrib();
 }

@@ -1,7 +1,7 @@
 // The scene timeline's clock and the state it keeps from one frame to the next, in one record.
 #pragma once
 
-#include "platform/platform.h"
+#include "platform/win32.h"
 
 struct ShowState {
     // The clock, in tick counts so that differences stay right when the 32-bit count wraps.

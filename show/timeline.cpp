@@ -6,8 +6,8 @@
 #include "show/scenes.h"
 #include "show/show_state.h"
 
-void DrawShow() {
-    AdvanceShowClock(GetTickCount());
+void DrawShow(const FrameInput& input) {
+    AdvanceShowClock(input.ticks);
     DrawScene(ChooseScene(SongPosition));
 }
 

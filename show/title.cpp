@@ -1,4 +1,5 @@
 // The title scene: a white flash fading out, and three pictures that change on every beat with a white flash.
+#include "assets/asset_set.h"
 #include "music/song_clock.h"
 #include "render/camera.h"
 #include "render/screen.h"
@@ -15,9 +16,9 @@ void DrawTitle() {
     // No attributes saved: the pictures lie at z = 0 facing front, so fog and culling leave them alone.
     PushIdentityMatrices();
     glEnable(GL_TEXTURE_2D);
-    if (Show.TopSpriteOn) DrawSprite(5, 0.0f, 0.65f, 0.3f, 1.0f, 2.5f);
-    if (Show.CentreSpriteOn) DrawSprite(6, 0.0f, 0.0f, 0.2f, 1.0f, 2.5f);
-    if (Show.BottomSpriteOn) DrawSprite(4, 0.0f, -0.9f, 0.05f, 1.0f, 6.5f);
+    if (Show.TopSpriteOn) DrawSprite(LogoSlot, 0.0f, 0.65f, 0.3f, 1.0f, 2.5f);
+    if (Show.CentreSpriteOn) DrawSprite(ZpkSlot, 0.0f, 0.0f, 0.2f, 1.0f, 2.5f);
+    if (Show.BottomSpriteOn) DrawSprite(KolvoSlot, 0.0f, -0.9f, 0.05f, 1.0f, 6.5f);
 
     if (IsBeat()) {
         // All three from the values before the beat: each beat changes one picture, repeating every six.

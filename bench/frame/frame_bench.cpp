@@ -12,8 +12,7 @@
 #include <vector>
 
 #include "app/app.h"
-#include "music/song_clock.h"
-#include "show/timeline.h"
+#include "show/frame_input.h"
 #include "tests/support/gl_context.h"
 
 namespace {
@@ -44,13 +43,7 @@ void DrawSceneFrames(benchmark::State& state, int order) {
     static DWORD ticks = 1000000;
     int row = 1;
     for (auto _ : state) {
-        SongOrder = order;
-        SongRow = row;
-        SongPosition = SongPositionOf(order, row);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        glColor4f(1, 1, 1, 1);
-        AdvanceShowClock(ticks += 20);
-        DrawScene(ChooseScene(SongPosition));
+        DrawFrameContent(FrameInput{ticks += 20, order, row, false});
         glFinish();
         row = row % 61 + 1;
     }

@@ -1,13 +1,7 @@
-// The monotonic clock that timers, the tick count and the sound's time stamps run on.
-#include <chrono>
-
+// The monotonic clock that timers and the tick count run on: the mixer's steady clock, which the sound's time
+// stamps run on too.
 #include "platform/live/live.h"
-
-std::uint64_t live::MonotonicUs() {
-    return static_cast<std::uint64_t>(
-        std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now().time_since_epoch())
-            .count());
-}
+#include "platform/sound_mixer.h"
 
 std::uint64_t live::MonotonicMs() { return MonotonicUs() / 1000; }
 

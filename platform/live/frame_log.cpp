@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "platform/live/live.h"
+#include "platform/sound_mixer.h"
 
 void live::LogSwap() {
     static std::FILE* const log = [] {

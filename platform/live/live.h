@@ -29,8 +29,7 @@ void RequestClose();
 // Sets SDL's GL attributes; they must be chosen before the SDL window is created.
 void ChooseGLAttributes();
 
-// Milliseconds and microseconds of the system's monotonic clock.
+// Milliseconds of the system's monotonic clock: the mixer's steady clock (MonotonicUs, sound_mixer.h).
 std::uint64_t MonotonicMs();
-std::uint64_t MonotonicUs();
 
 }  // namespace live

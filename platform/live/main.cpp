@@ -4,7 +4,7 @@
 
 #include <SDL.h>
 
-#include "platform/platform.h"
+#include "platform/win32.h"
 #include "platform/win32_core.h"
 
 namespace {

@@ -8,13 +8,15 @@
 #include <optional>
 #include <vector>
 
-#include "platform/platform.h"
+#include "platform/show_timing.h"
+#include "platform/win32.h"
 
 namespace offline {
 
-constexpr int SampleRate = 44100;
-constexpr int FramePeriodMs = 20;
-constexpr std::size_t SoundFramesPerFrame = SampleRate * FramePeriodMs / 1000;  // 882
+// The show's timing: every 20 ms frame renders 882 sound frames in step.
+constexpr int SampleRate = SoundMixRate;
+using ::FramePeriodMs;
+using ::SoundFramesPerFrame;
 
 // What GetTickCount reports when the show starts, unless set otherwise: the same on every run.
 constexpr DWORD DefaultStartTicks = 1000000;
@@ -44,8 +46,8 @@ using FrameSink = std::function<void(const Frame&)>;
 // Receives the sound that plays with each presented frame: 16-bit interleaved stereo at SampleRate.
 using SoundSink = std::function<void(const std::int16_t* interleaved, std::size_t frames)>;
 
-// Receives, as they happen, the steps of the show's way out: "sound closed", "display mode changed", "window
-// closed".
+// Receives, as they happen, the steps of the sound's start ("sound opened", "song playing") and of the show's way
+// out ("sound closed", "display mode changed", "window closed").
 using EventSink = std::function<void(const char* event)>;
 
 struct FrameSize {
@@ -77,6 +79,9 @@ struct Settings {
     FrameSink frameSink;
     SoundSink soundSink;
     EventSink eventSink;
+    // Called each time the sound library asks where the sound is heard, before the answer: a test moves the sound
+    // on there (MoveSoundOn) to place a row boundary between two of the show's calls.
+    std::function<void()> heardQuery;
 };
 
 // Asks for the window to be closed through the system (WM_CLOSE) at the next message; safe in a signal handler.
@@ -94,6 +99,10 @@ inline int RunShow() {
     static char emptyCommandLine[] = "";
     return WinMain(ShowInstance(), nullptr, emptyCommandLine, SW_SHOWDEFAULT);
 }
+
+// Moves the sound heard on by this many milliseconds without moving the virtual clock, as a real output's sound
+// moves on while a frame is drawn.
+void MoveSoundOn(std::uint64_t ms);
 
 std::uint64_t FramesPresented();
 std::uint64_t ShowTimeMs();  // the virtual clock, from 0 at start

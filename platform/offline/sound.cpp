@@ -38,6 +38,8 @@ void AdvanceSound(std::uint64_t elapsedMs) {
     if (output.playing) output.playing->Render(SampleRate, output.pending.data() + start, frames);
 }
 
+void MoveSoundOn(std::uint64_t ms) { AdvanceSound(ms); }
+
 std::size_t ModulesHeld() { return SoundModulesHeld(); }
 
 bool SongRepeated() {
@@ -56,6 +58,7 @@ void HandOutSound() {
 
 bool backend::OpenSoundOutput() {
     Output& output = TheOutput();
+    offline::NoteEvent("sound opened");
     output.open = true;
     output.playedMs = 0;
     output.renderedFrames = 0;
@@ -75,6 +78,7 @@ void backend::CloseSoundOutput() {
 bool backend::PlayOnOutput(ModulePlayer* player) {
     Output& output = TheOutput();
     if (!output.open) return false;
+    if (player) offline::NoteEvent("song playing");
     output.playing = player;
     return true;
 }
@@ -84,12 +88,18 @@ void backend::ForgetPlayer(ModulePlayer* player) {
     if (output.playing == player) output.playing = nullptr;
 }
 
-// What has been rendered is what is heard: sound and frames advance together.
-std::optional<SndPosition> backend::HeardPosition(const ModulePlayer* player) {
-    return SndPosition{player->Order(), player->Row()};
+namespace {
+
+void NoteHeardQuery() {
+    const auto& query = offline::CurrentState().settings.heardQuery;
+    if (query) query();
 }
 
-std::optional<std::uint64_t> backend::HeardEndEntries(const ModulePlayer* player) {
+}  // namespace
+
+// What has been rendered is what is heard: sound and frames advance together.
+std::optional<HeardSound> backend::HeardNow(const ModulePlayer* player) {
+    NoteHeardQuery();
     if (TheOutput().playing != player) return std::nullopt;
-    return player->EndEntries();
+    return HeardSound{SndPosition{player->Order(), player->Row()}, player->EndEntries()};
 }

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/data_folder.h"
-#include "platform/platform.h"
+#include "platform/host_files.h"
 
 namespace {
 

@@ -19,6 +19,16 @@ void ReportFramesAtExit() {
                  static_cast<unsigned long long>(offline::FramesPresented()), SongOrder, SongRow);
 }
 
+// The sound runs on by this much while each query of the heard position is answered, as a real output's does
+// while the frame is read: less than half a row, so a boundary can fall between two of a frame's queries.
+constexpr std::uint64_t QueryMs = 4;
+
+void MoveSoundOnAtEveryQuery() {
+    offline::Settings settings;
+    settings.heardQuery = [] { offline::MoveSoundOn(QueryMs); };
+    offline::Configure(settings);
+}
+
 }  // namespace
 
 using FrameTest = ShellTest;
@@ -63,18 +73,47 @@ TEST_F(FrameTest, AStallOverTheEndEndsTheShowAsIfTheEndWereRead) {
     }
 }
 
+// The last row of order 2 heard with the next order due between a first and a second query: the frame reads one
+// moment of the song, never order 2 with order 3's first row.
+TEST_F(FrameTest, AnOrderBoundaryWhileTheFrameReadsTheSongGivesAPositionThatWas) {
+    PlayFixtureSong();
+    AdvanceClock((2 * 64 + 63) * RowMs + QueryMs);
+    MoveSoundOnAtEveryQuery();
+    DrawFrame(WindowDC);
+    EXPECT_TRUE((SongOrder == 2 && SongRow == 63) || (SongOrder == 3 && SongRow == 0))
+        << "read " << SongOrder << "," << SongRow;
+}
+
+// Row 62 due between a second and a third query, after a frame could have read (7, 61) and before it asks
+// whether the end went by: the show ends on a frame that reads (7, 62), never on one that reads (7, 61).
+TEST_F(FrameTest, TheEndBeginningWhileTheFrameReadsTheSongEndsTheShowOnAFrameThatReadsIt) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            PlayFixtureSong();
+            AdvanceClock((7 * 64 + 61) * RowMs);
+            MoveSoundOnAtEveryQuery();
+            std::atexit(ReportFramesAtExit);
+            for (int frame = 0; frame < 5; ++frame) DrawFrame(WindowDC);
+        },
+        ::testing::ExitedWithCode(1), "reading 7,62\n");
+}
+
 TEST_F(FrameTest, TheEndIsPassedOnlyOncePerPassOfTheSong) {
     PlayFixtureSong();
-    AdvanceClock((7 * 64 + 61) * RowMs);
-    EXPECT_FALSE(SndPassedSongEnd(Song.handle));
-    AdvanceClock(3 * RowMs);
-    EXPECT_TRUE(SndPassedSongEnd(Song.handle));
-    EXPECT_FALSE(SndPassedSongEnd(Song.handle)) << "already reported";
-    AdvanceClock(10 * RowMs);
-    EXPECT_FALSE(SndPassedSongEnd(Song.handle));
+    const auto passedAfter = [](std::uint64_t ms) {
+        AdvanceClock(ms);
+        SndReadPosition(Song.handle);
+        return SndPassedSongEnd(Song.handle);
+    };
+    EXPECT_FALSE(passedAfter((7 * 64 + 61) * RowMs));
+    EXPECT_TRUE(passedAfter(3 * RowMs));
+    EXPECT_TRUE(SndPassedSongEnd(Song.handle)) << "the reading's answer stays until the next reading";
+    EXPECT_FALSE(passedAfter(0)) << "already reported";
+    EXPECT_FALSE(passedAfter(10 * RowMs));
     // The song repeats after its ninth order; the next pass enters the end again.
-    AdvanceClock(9 * 64 * RowMs);
-    EXPECT_TRUE(SndPassedSongEnd(Song.handle));
+    EXPECT_TRUE(passedAfter(9 * 64 * RowMs));
+    SndReadPosition(nullptr);
     EXPECT_FALSE(SndPassedSongEnd(nullptr));
 }
 

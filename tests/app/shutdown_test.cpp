@@ -64,11 +64,12 @@ TEST(MeshShutdown, ClosesTheSoundThenLeavesTheDisplayModeThenReleasesTheMeshesTh
          {"sound closed", "display mode changed", "sphere vertices freed", "sphere triangles freed"}},
     };
     TestGLContext gl(16, 16);
-    // As read at entry, before any mode change.
-    DesktopWidth = offline::DesktopWidth;
-    DesktopHeight = offline::DesktopHeight;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
+        ResetShow();
+        // As read at entry, before any mode change.
+        DesktopWidth = offline::DesktopWidth;
+        DesktopHeight = offline::DesktopHeight;
         offline::Settings settings;
         settings.eventSink = [](const char* event) { Record.push_back(event); };
         offline::Configure(settings);
@@ -92,9 +93,7 @@ TEST(MeshShutdown, ClosesTheSoundThenLeavesTheDisplayModeThenReleasesTheMeshesTh
         EXPECT_EQ(Record, c.expected);
         EXPECT_EQ(GetDeviceCaps(GetDC(nullptr), HORZRES), offline::DesktopWidth);
         WatchedArrays = {};
-        CubeMesh = nullptr;
-        SphereMesh = nullptr;
-        Fullscreen = false;
         offline::Configure({});
     }
+    ResetShow();
 }

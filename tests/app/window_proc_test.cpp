@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "app/app.h"
+#include "mesh/generators.h"
+#include "mesh/mesh.h"
 #include "platform/offline/offline.h"
 #include "platform/win32_core.h"
 #include "tests/support/shell_fixture.h"
@@ -101,13 +103,26 @@ TEST_F(ShellTest, OtherCharactersDoNothing) {
 }
 
 TEST_F(ShellTest, DestroyResetsTheDisplayReleasesTheContextStopsTheTimerAndQuits) {
-    // The window closed through the system: WM_DESTROY alone, in fullscreen as well as windowed.
+    // The window closed through the system: WM_DESTROY alone, in fullscreen as well as windowed. The show's own
+    // shutdown does not run: the sound plays on and the meshes keep their arrays until the process ends.
+    std::vector<std::string> events;
+    offline::Settings settings;
+    settings.eventSink = [&events](const char* event) { events.push_back(event); };
+    offline::Configure(settings);
     SetDisplayMode(640, 480, 32, CDS_FULLSCREEN);
     ASSERT_TRUE(VirtualDisplayMode().has_value());
+    PlayFixtureSong();
+    Mesh cube(Mesh::Quads, 0, 0);
+    BuildCube(&cube, 10.0f);
+    CubeMesh = &cube;
+    events.clear();
     EXPECT_EQ(SendToWindow(window, WM_CLOSE, 0, 0), 0);
+    EXPECT_EQ(events, (std::vector<std::string>{"display mode changed", "window closed"}));
+    EXPECT_NE(cube.vertices, nullptr);
     EXPECT_FALSE(VirtualDisplayMode().has_value());
     EXPECT_EQ(GetDeviceCaps(GetDC(nullptr), HORZRES), 1024);
     ExpectWindowTornDown();
+    cube.Release();
 }
 
 TEST_F(ShellTest, TimerTicksInvalidateAndPaintsDrawOnlyWithAContext) {

@@ -14,7 +14,7 @@ TEST(WholeFileTest, ReadsUpToTheLimitAndNoMore) {
     const std::vector<std::uint8_t> bytes = RandomBytes(70000, 9);
     WriteWholeFile(path, bytes);
     const WholeFile file = ReadRegularFile(path, bytes.size());
-    EXPECT_EQ(file.fault, FileRead);
+    EXPECT_EQ(file.fault, FileNoFault);
     EXPECT_TRUE(file.bytes == bytes);
     const WholeFile tooLarge = ReadRegularFile(path, bytes.size() - 1);
     EXPECT_EQ(tooLarge.fault, FileTooLarge);

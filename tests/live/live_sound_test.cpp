@@ -11,7 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/live/sound_output.h"
-#include "platform/platform.h"
+#include "platform/sound_library.h"
 
 namespace {
 
@@ -60,7 +60,7 @@ TEST(LiveSound, TheSongRunsInRealTimeWhenTheDummyDriverIsAskedForAndWithNoDevice
         EXPECT_NEAR(heardSeconds, elapsed, slack);
         // So does the song's position: 10 ms a row.
         ASSERT_TRUE(firstPoint && secondPoint);
-        EXPECT_NEAR(RowIndex(*secondPoint) - RowIndex(*firstPoint), elapsed * 100.0, slack * 100.0 + 2);
+        EXPECT_NEAR(RowIndex(secondPoint->point) - RowIndex(firstPoint->point), elapsed * 100.0, slack * 100.0 + 2);
 
         // What is heard lags what was mixed by the output's latency: at least that, at most a buffer more.
         EXPECT_GE(second.mixed - second.heard, second.latency);
@@ -86,9 +86,9 @@ TEST(LiveSound, TheReportedRowIsThatOfTheSoundHeardNotOfTheSoundMixed) {
     // frame's distance from there, not the mixed frame's.
     const double heardRows = static_cast<double>(now.heard - atPlay.mixed) / FramesPerRow;
     const double mixedRows = static_cast<double>(now.mixed - atPlay.mixed) / FramesPerRow;
-    EXPECT_LE(RowIndex(*point), heardRows + 1);
-    EXPECT_LT(RowIndex(*point), mixedRows - static_cast<double>(now.latency) / FramesPerRow + 1);
-    EXPECT_GE(RowIndex(*point), heardRows - static_cast<double>(now.buffer) / FramesPerRow - 1);
+    EXPECT_LE(RowIndex(point->point), heardRows + 1);
+    EXPECT_LT(RowIndex(point->point), mixedRows - static_cast<double>(now.latency) / FramesPerRow + 1);
+    EXPECT_GE(RowIndex(point->point), heardRows - static_cast<double>(now.buffer) / FramesPerRow - 1);
 }
 
 TEST(LiveSound, EmptyHandlesAndCallsAfterClosingAreHarmless) {
@@ -110,12 +110,14 @@ TEST(LiveSound, EmptyHandlesAndCallsAfterClosingAreHarmless) {
     ASSERT_TRUE(SndInit(44100, 32, 0));
     EXPECT_TRUE(SndPlayModule(module));
     std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    SndReadPosition(module);
     const int order = SndGetOrder(module);
     const int row = SndGetRow(module);
     EXPECT_GT(order * 64 + row, 0);
     SndClose();
     SndClose();
     // After closing, the last position heard stays; nothing plays, nothing breaks.
+    SndReadPosition(module);
     EXPECT_EQ(SndGetOrder(module) * 64 + SndGetRow(module), order * 64 + row);
     EXPECT_FALSE(SndPlayModule(module));
     EXPECT_EQ(SndGetOrder(nullptr), 0);
@@ -127,15 +129,24 @@ TEST(LiveSound, AReaderThatSleepsOverTheSongsEndStillLearnsThatItWentBy) {
     ASSERT_TRUE(SndInit(44100, 32, 0));
     SndModule module = SndLoadModule(FastModule.c_str());
     ASSERT_NE(module, nullptr);
+    const SndPosition end{7, 62};
+    SndWatchSongEnd(module, end);
     ASSERT_TRUE(SndPlayModule(module));
+    SndReadPosition(module);
     EXPECT_FALSE(SndPassedSongEnd(module));
-    // Only the order and row are read until the heard sound is past the end's row: the end goes by unread.
-    const int endIndex = SongEnd.order * 64 + SongEnd.row;
-    while (SndGetOrder(module) * 64 + SndGetRow(module) <= endIndex)
+    // Readings every 5 ms until the heard sound is past the end's row: whichever reading saw the end go by says so.
+    const int endIndex = end.order * 64 + end.row;
+    bool passed = false;
+    do {
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    EXPECT_TRUE(SndPassedSongEnd(module));
+        SndReadPosition(module);
+        passed = passed || SndPassedSongEnd(module);
+    } while (SndGetOrder(module) * 64 + SndGetRow(module) <= endIndex);
+    EXPECT_TRUE(passed);
+    SndReadPosition(module);
     EXPECT_FALSE(SndPassedSongEnd(module)) << "reported once";
     SndClose();
+    SndReadPosition(module);
     EXPECT_FALSE(SndPassedSongEnd(module));
     EXPECT_FALSE(SndPassedSongEnd(nullptr));
     SndFreeModule(module);

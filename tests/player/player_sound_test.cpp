@@ -99,8 +99,8 @@ TEST(PlayerSound, OriginalTrackerFilesMatchLibopenmpt) {
     }
 }
 
-// Every module at hand, in a table: rows on libopenmpt's frames, the residual and the worst 100 ms window, each
-// held to the 30 dB bar.
+// Every module at hand, in a table: rows on libopenmpt's frames, the residual and the worst 100 ms window. Every
+// row falls on libopenmpt's frame, no window is more than 1 dB apart, and each is held to the 30 dB bar.
 TEST(PlayerSound, FiguresPerModule) {
     std::vector<std::string> files = {MUZU_SONG_PATH, std::string(MUZU_FIXTURE_DIR) + "/fast.xm"};
     for (const std::string& path : ThirdPartyModules()) files.push_back(path);
@@ -114,6 +114,8 @@ TEST(PlayerSound, FiguresPerModule) {
         const SoundFigures figures = CompareSound(RenderStereoPlain(file), own.stereo);
         std::printf("%-40s %6s %12.1f %16.2f\n", name.c_str(), timing.empty() ? "exact" : "apart", figures.residualDb,
                     figures.worstLoudnessDb);
+        EXPECT_EQ(timing, "");
+        EXPECT_LE(figures.worstLoudnessDb, 1.0);
         EXPECT_GE(figures.residualDb, 30.0);
     }
 }

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "assets/asset_set.h"
-#include "platform/platform.h"
+#include "platform/win32.h"
 #include "render/screen.h"
 #include "show/scenes.h"
 #include "tests/support/attrib_trace.h"

@@ -69,7 +69,7 @@ TEST_F(ClockTest, DeltasAndElapsedTimeStayRightWhereTheTickCountWraps) {
     EXPECT_FALSE(WasReset());
 }
 
-TEST_F(ClockTest, IntroPulsesOnElapsedTimeAcrossTheWrap) {
+TEST_F(ClockTest, IntroPulsesOnElapsedTimeAcrossTheWrapAndAgainAfterTwoPiSeconds) {
     // The picture's alpha is sin(elapsed), clamped: watch the middle pixel blend magenta into white.
     const std::uint32_t start = 0xFFFFFFFFu - 1999u;
     auto greenAt = [&](std::uint32_t ticks) {
@@ -83,4 +83,9 @@ TEST_F(ClockTest, IntroPulsesOnElapsedTimeAcrossTheWrap) {
     EXPECT_NEAR(values[1], 0, 2);  // fully in at pi/2 seconds, after the wrap
     EXPECT_NEAR(values[2], 255 * (1 - std::sin(2.5)), 2);
     EXPECT_EQ(values[3], 255);  // between pi and 2 pi: invisible
+    // The second pulse, 2 pi seconds (6283 ms) after the first: the same values again.
+    const int second[] = {greenAt(start + 6283 + 500), greenAt(start + 6283 + 1570), greenAt(start + 6283 + 4000)};
+    EXPECT_NEAR(second[0], values[0], 2);
+    EXPECT_NEAR(second[1], 0, 2);
+    EXPECT_EQ(second[2], 255);
 }

@@ -1,15 +1,8 @@
 // Which scene runs for a song position, at every boundary, with positions formed as the frame tick forms them.
 #include <gtest/gtest.h>
 
+#include "music/song_clock.h"
 #include "show/timeline.h"
-
-namespace {
-
-float PositionOf(int order, int row) {
-    return static_cast<float>(static_cast<double>(order) + static_cast<double>(row) * 0.01);
-}
-
-}  // namespace
 
 TEST(SceneChoice, BoundariesAsFloats) {
     const struct {
@@ -23,10 +16,10 @@ TEST(SceneChoice, BoundariesAsFloats) {
 }
 
 TEST(SceneChoice, LastAndFirstRowsOfEachScene) {
-    EXPECT_EQ(ChooseScene(PositionOf(0, 99)), Scene::Intro);
-    EXPECT_EQ(ChooseScene(PositionOf(1, 0)), Scene::Title);
-    EXPECT_EQ(ChooseScene(PositionOf(2, 99)), Scene::Title);
-    EXPECT_EQ(ChooseScene(PositionOf(3, 0)), Scene::Tunnel);
-    EXPECT_EQ(ChooseScene(PositionOf(6, 99)), Scene::Tunnel);
-    EXPECT_EQ(ChooseScene(PositionOf(7, 0)), Scene::Caption);
+    EXPECT_EQ(ChooseScene(SongPositionOf(0, 99)), Scene::Intro);
+    EXPECT_EQ(ChooseScene(SongPositionOf(1, 0)), Scene::Title);
+    EXPECT_EQ(ChooseScene(SongPositionOf(2, 99)), Scene::Title);
+    EXPECT_EQ(ChooseScene(SongPositionOf(3, 0)), Scene::Tunnel);
+    EXPECT_EQ(ChooseScene(SongPositionOf(6, 99)), Scene::Tunnel);
+    EXPECT_EQ(ChooseScene(SongPositionOf(7, 0)), Scene::Caption);
 }

@@ -1,44 +1,34 @@
-// The timeline tests' fixture: start-up's GL state, solid test pictures, the timeline's start values.
+// The timeline tests' fixture: start-up's GL state, solid test pictures, the show at its start values.
 #include "tests/show/timeline_fixture.h"
 
-#include <vector>
-
-#include "music/song_clock.h"
+#include "app/app.h"
 #include "assets/asset_set.h"
-#include "render/camera.h"
-#include "show/timeline.h"
-#include "show/show_state.h"
+#include "show/frame_input.h"
 #include "tests/support/gl_state.h"
 
 TimelineTest::TimelineTest() {
+    ResetShow();
     SetStartupFogAndBlend();
     glEnable(GL_CULL_FACE);
-    SceneTextures[0] = MakeSolidTexture(200, 100, 0, 255);
-    SceneTextures[1] = MakeSolidTexture(200, 0, 100, 255);
-    SceneTextures[2] = MakeSolidTexture(0, 100, 200, 255);
-    SceneTextures[3] = MakeSolidTexture(100, 0, 200, 255);
-    SceneTextures[4] = MakeSolidTexture(255, 0, 0, 255);
-    SceneTextures[5] = MakeSolidTexture(0, 255, 0, 255);
-    SceneTextures[6] = MakeSolidTexture(0, 0, 255, 255);
-    SceneTextures[7] = MakeSolidTexture(255, 0, 255, 255);
+    const struct {
+        int slot;
+        unsigned char r, g, b;
+    } pictures[] = {
+        {DancerASlot, 200, 100, 0}, {DancerASlot + 1, 200, 0, 100}, {DancerBSlot, 0, 100, 200},
+        {DancerBSlot + 1, 100, 0, 200}, {KolvoSlot, 255, 0, 0}, {LogoSlot, 0, 255, 0},
+        {ZpkSlot, 0, 0, 255}, {IntroSlot, 255, 0, 255},
+    };
+    static_assert(sizeof pictures / sizeof pictures[0] == FilledSceneSlots, "a picture in every filled slot");
+    for (const auto& p : pictures) SceneTextures[p.slot] = MakeSolidTexture(p.r, p.g, p.b, 255);
     TunnelTexture = MakeSolidTexture(60, 60, 60, 255);
-    Camera.eye = Vector3(0, 0, 50);
-    Camera.target = Vector3(0, 0, 0);
-    Camera.fieldOfView = 100.0f;
-    Camera.relativeTarget = false;
-    ResetShowState();
+    PlaceStartCamera();
+    ShowReady = 1;  // as start-up leaves it
 }
 
 TimelineTest::~TimelineTest() { glFinish(); }
 
 void TimelineTest::RunFrame(int order, int row, std::uint32_t ticks) {
-    SongOrder = order;
-    SongRow = row;
-    SongPosition = SongPositionOf(order, row);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    glColor4f(1, 1, 1, 1);
-    AdvanceShowClock(ticks);
-    DrawScene(ChooseScene(SongPosition));
+    DrawFrameContent(FrameInput{ticks, order, row, false});
 }
 
 bool TimelineTest::AllWhite() const { return CountPixels(gl, White) == gl.Width() * gl.Height(); }

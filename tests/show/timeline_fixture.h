@@ -1,4 +1,4 @@
-// A GL context with test pictures in every slot and the timeline's state back at its start values.
+// A GL context with test pictures in every filled slot and the show back at its start values, the camera placed.
 #pragma once
 
 #include <cstdint>
@@ -8,9 +8,9 @@
 #include "tests/support/gl_context.h"
 
 // Solid colours of the pictures, as TestGLContext::PixelAt reports them.
-constexpr std::uint32_t LogoColour = 0x00FF00FF;     // slot 5, the title's top
-constexpr std::uint32_t CentreColour = 0x0000FFFF;   // slot 6
-constexpr std::uint32_t StripColour = 0xFF0000FF;    // slot 4, the title's bottom
+constexpr std::uint32_t LogoColour = 0x00FF00FF;     // LogoSlot, the title's top
+constexpr std::uint32_t CentreColour = 0x0000FFFF;   // ZpkSlot, the title's centre
+constexpr std::uint32_t StripColour = 0xFF0000FF;    // KolvoSlot, the title's bottom
 
 class TimelineTest : public ::testing::Test {
 protected:
@@ -19,8 +19,7 @@ protected:
     TimelineTest();
     ~TimelineTest() override;
 
-    // One frame as the frame tick runs it: the song's position, a clear, opaque white, then the show
-    // with the clock at the given tick count.
+    // One frame as the frame tick draws it, from a reading of this order, row and tick count.
     void RunFrame(int order, int row, std::uint32_t ticks);
 
     bool AllWhite() const;

@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "platform/platform.h"
+#include "platform/win32.h"
 
 // The masks pushed since the last Clear, oldest first.
 std::vector<GLbitfield>& PushedAttributeMasks();

@@ -35,17 +35,9 @@ void ShellTest::TearDown() {
     MSG message;
     while (ThreadQueue().Take(backend::ClockMs(), &message)) {
     }
-    SndFreeModule(Song.handle);
-    Song.handle = nullptr;
+    ResetShow();
     CloseSound();
     ChangeDisplaySettingsA(nullptr, 0);
-    WindowWidth = 640;
-    WindowHeight = 480;
-    Fullscreen = false;
-    DesktopWidth = 0;
-    DesktopHeight = 0;
-    WindowDC = nullptr;
-    GLContext = nullptr;
 }
 
 void ShellTest::AdvanceClock(std::uint64_t ms) { backend::WaitForEvents(backend::ClockMs() + ms); }

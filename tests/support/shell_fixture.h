@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/platform.h"
+#include "platform/win32.h"
 
 class ShellTest : public ::testing::Test {
 protected:

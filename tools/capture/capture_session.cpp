@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <thread>
 
+#include "music/song_clock.h"
+#include "platform/host_files.h"
 #include "platform/module_player.h"
 #include "tools/capture/exit_codes.h"
 

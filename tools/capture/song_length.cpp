@@ -13,7 +13,7 @@ SongTiming TimeSong(const std::string& modulePath, int order, int row) {
     SongTiming timing;
     // Read as the show reads its song: a FIFO or a device in its place is refused instead of waited on.
     const WholeFile file = ReadRegularFile(modulePath, MaxSongBytes);
-    if (file.fault != FileRead) {
+    if (file.fault != FileNoFault) {
         timing.error = "cannot open " + modulePath + ": " + file.reason;
         return timing;
     }

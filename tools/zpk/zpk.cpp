@@ -35,7 +35,7 @@ const std::uint64_t LongestFile = 0x7FFFFFFE;
 bool ReadFile(const std::string& path, std::vector<std::uint8_t>& bytes) {
     WholeFile file = ReadRegularFile(path, LongestFile);
     switch (file.fault) {
-    case FileRead: bytes = std::move(file.bytes); return true;
+    case FileNoFault: bytes = std::move(file.bytes); return true;
     case FileNotOpened: std::fprintf(stderr, "zpk: cannot open %s: %s\n", path.c_str(), file.reason.c_str()); break;
     case FileNotRegular:
     case FileNotRead: std::fprintf(stderr, "zpk: cannot read %s: %s\n", path.c_str(), file.reason.c_str()); break;

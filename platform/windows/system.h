@@ -1,0 +1,18 @@
+// The Windows build's Win32, WGL and GL: the system's own headers, with the two calls the show makes that this
+// build answers itself redirected to ours.
+#pragma once
+
+#include <windows.h>
+
+#include <GL/gl.h>
+#include <GL/glu.h>
+
+#include "platform/windows/virtual_fullscreen.h"
+#include "platform/windows/window_loss.h"
+
+// Fullscreen never changes the display mode: these two give the show a black backdrop over the monitor with
+// its window on the largest 4:3 area of it, so no way out can leave the desktop in another mode.
+#define ChangeDisplaySettingsA VirtualChangeDisplaySettings
+#define ShowWindow VirtualShowWindow
+// A window destroyed by another program ends the show as a window closed through the system does, as on Linux.
+#define SwapBuffers PresentNoticingLoss
