@@ -1,0 +1,149 @@
+#!/usr/bin/env python3
+"""The figures of bench/avsync: each title-scene beat's kick, found in the recorded sound, against its white flash,
+found in the watched frames, on one clock.
+
+usage: analyse.py REFERENCE_WAV RUN_PREFIX... [--swaps FRAME_LOG...] [--shift-sound MS]
+
+REFERENCE_WAV is muzu-capture's audio.wav of the same player: the song's samples from its first row on. Each
+RUN_PREFIX names a recording of avsync_probe (.raw, .clock, .frames). A swap log per run (MUZU_FRAME_LOG) moves
+each flash to the swap that showed it. --shift-sound delays every kick by MS, as a sound arriving later would.
+"""
+import bisect
+import statistics
+import struct
+import sys
+import wave
+
+RATE = 44100
+ROW_FRAMES = RATE * 6 * 5 // (2 * 125)  # speed 6 at 125 BPM: six ticks of 2.5 / 125 s
+ROWS = 64
+TITLE_ORDERS = (1, 2)
+ACCENT_ROWS = (27, 30, 57, 59, 62)
+MATCH_MS = (-40.0, 60.0)  # a flash this far from its kick belongs to it; the frames are 20 ms apart
+LEAD_FRAMES = RATE // 100  # a kick is found by the song's samples from 10 ms before it
+MATCH_FRAMES = RATE // 40  # over 25 ms
+SWAP_LOGGED_LATE_US = 3000
+SEARCH_FRAMES = 2 * RATE  # up to two seconds from where the last one was: gaps in the sound delay the rest
+
+
+def beat_rows():
+    """The song's rows (counted from its start) that flash in the title scene."""
+    return [order * ROWS + row for order in TITLE_ORDERS for row in range(ROWS) if row % 4 == 0 or row in ACCENT_ROWS]
+
+
+def read_left(path):
+    """The left channel's samples as little-endian 16-bit bytes."""
+    with wave.open(path) as reference:
+        data = reference.readframes(reference.getnframes())
+    return b"".join(data[i:i + 2] for i in range(0, len(data), 4))
+
+
+def first_sound(samples):
+    return next(i for i in range(0, len(samples), 2) if samples[i:i + 2] != b"\0\0") // 2
+
+
+def clock_points(path):
+    """(time, frame played then) from the recording's clock, past the stream's start-up."""
+    points = [tuple(map(int, line.split())) for line in open(path)]
+    return points[len(points) // 50:]
+
+
+def time_of(points, frame):
+    """When the recorded frame was played: the median of what the clock readings within half a second say."""
+    lo, hi = bisect.bisect_left(points, frame - RATE // 2, key=lambda p: p[1]), bisect.bisect_right(
+        points, frame + RATE // 2, key=lambda p: p[1])
+    near = points[lo:hi] or points[max(0, lo - 1):lo + 1]
+    return statistics.median(t + (frame - f) * 1e6 / RATE for t, f in near)
+
+
+def find_row(recorded, reference, row_at, guess):
+    """Where the reference's samples from 10 ms before row_at lie in the recording, searched from guess on."""
+    snippet = reference[2 * (row_at - LEAD_FRAMES):2 * (row_at - LEAD_FRAMES + MATCH_FRAMES)]
+    at = max(0, 2 * (guess - SEARCH_FRAMES))
+    while True:
+        at = recorded.find(snippet, at, 2 * (guess + SEARCH_FRAMES + MATCH_FRAMES))
+        if at < 0 or at % 2 == 0:
+            break
+        at += 1
+    return at // 2 + LEAD_FRAMES if at >= 0 else None
+
+
+def flash_edges(path):
+    edges, resolution = [], ""
+    for line in open(path):
+        if line.startswith("#"):
+            resolution = line[1:].strip()
+            continue
+        time, white = map(int, line.split())
+        if white:
+            edges.append(time)
+    return edges, resolution
+
+
+def run_offsets(reference, prefix, swaps, shift_ms):
+    recorded = open(prefix + ".raw", "rb").read()
+    points = clock_points(prefix + ".clock")
+    flashes, resolution = flash_edges(prefix + ".frames")
+    swap_times = [int(line) for line in open(swaps)] if swaps else None
+    song_start = first_sound(reference)
+    guess = first_sound(recorded)
+    offsets, lost = [], 0
+    for row in beat_rows():
+        row_at = song_start + row * ROW_FRAMES
+        found = find_row(recorded, reference, row_at, guess + row * ROW_FRAMES)
+        if found is None:  # the sound had a gap here
+            lost += 1
+            continue
+        guess = found - row * ROW_FRAMES
+        kick_us = time_of(points, found) + shift_ms * 1000
+        near = [f for f in flashes if MATCH_MS[0] <= (f - kick_us) / 1000 <= MATCH_MS[1]]
+        if not near:
+            lost += 1
+            continue
+        flash = near[0]
+        if swap_times:
+            # The swap that put it on the screen: the last one before it was seen, or just after, as the show logs
+            # a swap once it returns and the X server may show the picture before that.
+            flash = max((s for s in swap_times if s <= flash + SWAP_LOGGED_LATE_US), default=flash)
+        offsets.append((flash - kick_us) / 1000)
+    return offsets, lost, resolution
+
+
+def figures(label, offsets):
+    size = sorted(abs(o) for o in offsets)
+    p95 = size[min(len(size) - 1, int(0.95 * (len(size) - 1) + 0.5))]
+    print(f"  {label}: {len(offsets)} beats")
+    print(f"    |flash - kick|: median {statistics.median(size):.1f} ms, p95 {p95:.1f} ms, max {size[-1]:.1f} ms")
+    print(f"    flash - kick:   mean {statistics.fmean(offsets):+.1f} ms, median {statistics.median(offsets):+.1f} ms, "
+          f"from {min(offsets):+.1f} to {max(offsets):+.1f} ms")
+
+
+def main():
+    args = sys.argv[1:]
+    shift = 0.0
+    if "--shift-sound" in args:
+        at = args.index("--shift-sound")
+        shift = float(args[at + 1])
+        del args[at:at + 2]
+    swaps = []
+    if "--swaps" in args:
+        at = args.index("--swaps")
+        swaps = args[at + 1:]
+        args = args[:at]
+    reference = read_left(args[0])
+    seen, swapped = [], []
+    for i, prefix in enumerate(args[1:]):
+        run, lost, resolution = run_offsets(reference, prefix, None, shift)
+        print(f"  run {i + 1}: {len(run)} beats ({lost} lost to gaps in the sound or no flash), signed median "
+              f"{statistics.median(run) if run else float('nan'):+.1f} ms; screen: {resolution}")
+        seen += run
+        if swaps:
+            swapped += run_offsets(reference, prefix, swaps[i], shift)[0]
+    if not seen:
+        sys.exit("no flash matched a kick")
+    figures("flashes as seen on the screen", seen)
+    if swapped:
+        figures("flashes at the swaps that showed them (MUZU_FRAME_LOG)", swapped)
+
+
+main()
