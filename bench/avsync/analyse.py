@@ -23,7 +23,8 @@ MATCH_MS = (-40.0, 60.0)  # a flash this far from its kick belongs to it; the fr
 LEAD_FRAMES = RATE // 100  # a kick is found by the song's samples from 10 ms before it
 MATCH_FRAMES = RATE // 40  # over 25 ms
 SWAP_LOGGED_LATE_US = 3000
-SEARCH_FRAMES = 2 * RATE  # up to two seconds from where the last one was: gaps in the sound delay the rest
+SEARCH_FRAMES = RATE // 10  # from a little before where the last one was; gaps in the sound delay the rest
+SEARCH_AHEAD_FRAMES = 20 * RATE
 
 
 def beat_rows():
@@ -57,11 +58,13 @@ def time_of(points, frame):
 
 
 def find_row(recorded, reference, row_at, guess):
-    """Where the reference's samples from 10 ms before row_at lie in the recording, searched from guess on."""
+    """Where the reference's samples from 10 ms before row_at lie in the recording, searched from guess on. The
+    song repeats itself, so a later beat may be found where this one's sound had a gap: any beat of the title
+    scene is a kick with its flash, which is all that is measured."""
     snippet = reference[2 * (row_at - LEAD_FRAMES):2 * (row_at - LEAD_FRAMES + MATCH_FRAMES)]
     at = max(0, 2 * (guess - SEARCH_FRAMES))
     while True:
-        at = recorded.find(snippet, at, 2 * (guess + SEARCH_FRAMES + MATCH_FRAMES))
+        at = recorded.find(snippet, at, 2 * (guess + SEARCH_AHEAD_FRAMES + MATCH_FRAMES))
         if at < 0 or at % 2 == 0:
             break
         at += 1

@@ -9,6 +9,7 @@
 # timing on a machine busy with other work, as bench/live/run.sh --raised does.
 # live: build/show (flashes moved to the swaps of MUZU_FRAME_LOG too); wine: dist/muzu-win64 (./windows.sh);
 # web: dist/muzu-web (./web.sh), Chromium driven by puppeteer-core from build/tests/web/node/node_modules.
+# MUZU_AVSYNC_KEEP=DIR keeps the recordings there, for analyse.py to look at again.
 # MUZU_AVSYNC_SHIFT_MS=N delays every kick by N ms in the analysis only, as a check that an offset shows in full.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -107,5 +108,6 @@ for run in $(seq "$runs"); do
   prefixes+=("$prefix")
 done
 echo "  load after: $(cut -d' ' -f1-3 /proc/loadavg)"
+[ -n "${MUZU_AVSYNC_KEEP:-}" ] && mkdir -p "$MUZU_AVSYNC_KEEP" && cp "$work"/run* "$MUZU_AVSYNC_KEEP"/
 shift_args=(); [ -n "${MUZU_AVSYNC_SHIFT_MS:-}" ] && shift_args=(--shift-sound "$MUZU_AVSYNC_SHIFT_MS")
 python3 "$here/analyse.py" "$reference" "${prefixes[@]}" ${swaps[@]+--swaps "${swaps[@]}"} "${shift_args[@]}"
