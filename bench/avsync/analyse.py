@@ -1,4 +1,4 @@
-#!/usr/bin/env python3
+#!/usr/bin/python3
 """The figures of bench/avsync: each title-scene beat's kick, found in the recorded sound, against its white flash,
 found in the watched frames, on one clock.
 
@@ -14,6 +14,8 @@ import struct
 import sys
 import wave
 
+import numpy
+
 RATE = 44100
 ROW_FRAMES = RATE * 6 * 5 // (2 * 125)  # speed 6 at 125 BPM: six ticks of 2.5 / 125 s
 ROWS = 64
@@ -21,10 +23,11 @@ TITLE_ORDERS = (1, 2)
 ACCENT_ROWS = (27, 30, 57, 59, 62)
 MATCH_MS = (-40.0, 60.0)  # a flash this far from its kick belongs to it; the frames are 20 ms apart
 LEAD_FRAMES = RATE // 100  # a kick is found by the song's samples from 10 ms before it
-MATCH_FRAMES = RATE // 40  # over 25 ms
+MATCH_FRAMES = RATE // 25  # over 40 ms
 SWAP_LOGGED_LATE_US = 3000
-SEARCH_FRAMES = RATE // 10  # from a little before where the last one was; gaps in the sound delay the rest
+NEAR_FRAMES = RATE // 20  # where the last beat says it is, give or take 50 ms
 SEARCH_AHEAD_FRAMES = 20 * RATE
+GOOD_FIT = 0.95  # the output may convert the samples, so they need not be the same bits
 
 
 def beat_rows():
@@ -33,14 +36,18 @@ def beat_rows():
 
 
 def read_left(path):
-    """The left channel's samples as little-endian 16-bit bytes."""
+    """The left channel of a 16-bit stereo WAV file."""
     with wave.open(path) as reference:
         data = reference.readframes(reference.getnframes())
-    return b"".join(data[i:i + 2] for i in range(0, len(data), 4))
+    return numpy.frombuffer(data, dtype="<i2")[0::2].astype(numpy.float64)
+
+
+def read_recording(path):
+    return numpy.fromfile(path, dtype="<i2").astype(numpy.float64)
 
 
 def first_sound(samples):
-    return next(i for i in range(0, len(samples), 2) if samples[i:i + 2] != b"\0\0") // 2
+    return int(numpy.flatnonzero(samples)[0])
 
 
 def clock_points(path):
@@ -57,18 +64,38 @@ def time_of(points, frame):
     return statistics.median(t + (frame - f) * 1e6 / RATE for t, f in near)
 
 
+def clock_spread(points):
+    """How far single clock readings lie from what those around them say: the 95th percentile, in ms."""
+    misses = sorted(abs(t - time_of(points, f)) / 1000 for t, f in points[::10])
+    return misses[int(0.95 * (len(misses) - 1))]
+
+
+def best_match(recorded, snippet, start, end):
+    """Where in recorded[start:end] the snippet fits best, and how well (normalised correlation, 1 at best)."""
+    start, end = max(0, start), min(len(recorded), end + len(snippet))
+    window = recorded[start:end]
+    if len(window) < len(snippet):
+        return None, 0.0
+    size = 1 << (len(window) + len(snippet)).bit_length()
+    products = numpy.fft.irfft(numpy.fft.rfft(window, size) * numpy.conj(numpy.fft.rfft(snippet, size)), size)
+    products = products[:len(window) - len(snippet) + 1]
+    energy = numpy.concatenate(([0.0], numpy.cumsum(window * window)))
+    window_norms = numpy.sqrt(numpy.maximum(energy[len(snippet):] - energy[:-len(snippet)], 1e-9))
+    fit = products / (window_norms * numpy.sqrt(numpy.sum(snippet * snippet)))
+    best = int(numpy.argmax(fit))
+    return start + best, float(fit[best])
+
+
 def find_row(recorded, reference, row_at, guess):
-    """Where the reference's samples from 10 ms before row_at lie in the recording, searched from guess on. The
-    song repeats itself, so a later beat may be found where this one's sound had a gap: any beat of the title
-    scene is a kick with its flash, which is all that is measured."""
-    snippet = reference[2 * (row_at - LEAD_FRAMES):2 * (row_at - LEAD_FRAMES + MATCH_FRAMES)]
-    at = max(0, 2 * (guess - SEARCH_FRAMES))
-    while True:
-        at = recorded.find(snippet, at, 2 * (guess + SEARCH_AHEAD_FRAMES + MATCH_FRAMES))
-        if at < 0 or at % 2 == 0:
-            break
-        at += 1
-    return at // 2 + LEAD_FRAMES if at >= 0 else None
+    """Where the reference's sound from 10 ms before row_at lies in the recording: near guess, else up to 20 s
+    later (gaps in the sound delay the rest). The song repeats itself, so a later beat may be found where this
+    one's sound had a gap: any beat of the title scene is a kick with its flash, which is all that is measured."""
+    snippet = reference[row_at - LEAD_FRAMES:row_at - LEAD_FRAMES + MATCH_FRAMES]
+    for ahead in (NEAR_FRAMES, SEARCH_AHEAD_FRAMES):
+        at, fit = best_match(recorded, snippet, guess - LEAD_FRAMES - NEAR_FRAMES, guess - LEAD_FRAMES + ahead)
+        if fit >= GOOD_FIT:
+            return at + LEAD_FRAMES
+    return None
 
 
 def flash_edges(path):
@@ -84,7 +111,7 @@ def flash_edges(path):
 
 
 def run_offsets(reference, prefix, swaps, shift_ms):
-    recorded = open(prefix + ".raw", "rb").read()
+    recorded = read_recording(prefix + ".raw")
     points = clock_points(prefix + ".clock")
     flashes, resolution = flash_edges(prefix + ".frames")
     swap_times = [int(line) for line in open(swaps)] if swaps else None
@@ -109,7 +136,7 @@ def run_offsets(reference, prefix, swaps, shift_ms):
             # a swap once it returns and the X server may show the picture before that.
             flash = max((s for s in swap_times if s <= flash + SWAP_LOGGED_LATE_US), default=flash)
         offsets.append((flash - kick_us) / 1000)
-    return offsets, lost, resolution
+    return offsets, lost, f"{resolution}; sound clock readings within {clock_spread(points):.2f} ms (p95)"
 
 
 def figures(label, offsets):

@@ -5,8 +5,8 @@
 // start.
 // Writes OUT_PREFIX.raw (the left channel, 16-bit, 44100 Hz, from the first frame recorded), OUT_PREFIX.clock (lines
 // "microseconds frame": the recorded frame being played at that time, by the sound server's own timing) and
-// OUT_PREFIX.frames (lines "microseconds 0|1": each change of the watched area to or from all white, at the middle
-// of the screen read that first saw it).
+// OUT_PREFIX.frames (lines "microseconds 0|1": each change of the watched area to or from all white, half way
+// between the middle of the read that first saw it and that of the read before).
 #include <pulse/pulseaudio.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -138,7 +138,7 @@ int main(int argc, char** argv) {
     const Window root = DefaultRootWindow(display);
     const std::int64_t end = NowUs() + static_cast<std::int64_t>(seconds * 1e6);
     int shown = -1;
-    std::int64_t polls = 0, firstPollUs = 0;
+    std::int64_t polls = 0, firstPollUs = 0, lastReadUs = 0;
     int x = 0, y = 0, width = 0, height = 0;
     for (std::int64_t now = NowUs(); now < end; now = NowUs()) {
         if (width <= 0 || height <= 0) {
@@ -157,8 +157,11 @@ int main(int argc, char** argv) {
         const int white = row && column && AllWhite(row) && AllWhite(column);
         if (row) XDestroyImage(row);
         if (column) XDestroyImage(column);
-        if (white != shown) std::fprintf(frames, "%lld %d\n", static_cast<long long>((now + read) / 2), white);
+        const std::int64_t readUs = (now + read) / 2;
+        if (white != shown && lastReadUs)
+            std::fprintf(frames, "%lld %d\n", static_cast<long long>((lastReadUs + readUs) / 2), white);
         shown = white;
+        lastReadUs = readUs;
         const timespec pause{0, 1000000};
         nanosleep(&pause, nullptr);
     }

@@ -43,10 +43,15 @@ if [ ! "$reference" -nt "$root/build/show/plonkk.xm" ] || [ ! "$reference" -nt "
   mkdir -p "$(dirname "$reference")" && mv "$work/reference/audio.wav" "$reference"
 fi
 
-# The watched area of a window: its place on the screen and its size.
+# The watched area of a window: the largest 4:3 area, where the show draws, of what the window draws in (under
+# Wine, its one child window inside the frame Wine draws).
 window_area() {
-  xwininfo -id "$1" | awk '/Absolute upper-left X/ { x = $NF } /Absolute upper-left Y/ { y = $NF }
-                           /Width:/ { w = $NF } /Height:/ { h = $NF } END { print x, y, w, h }'
+  local inside
+  inside=$(xwininfo -id "$1" -children | awk '/^ +0x/ { print $1; exit }')
+  xwininfo -id "${inside:-$1}" | awk '/Absolute upper-left X/ { x = $NF } /Absolute upper-left Y/ { y = $NF }
+    /Width:/ { w = $NF } /Height:/ { h = $NF }
+    END { fw = w; fh = h; if (w * 3 > h * 4) fw = int(h * 4 / 3); else fh = int(w * 3 / 4)
+          print x + int((w - fw) / 2), y + int((h - fh) / 2), fw, fh }'
 }
 wait_window() { wait_for 20 has_window "$1" || { echo "no window \"$1\"" >&2; cat "$work/show.log" >&2; exit 1; }; }
 # Seconds from the answer to past the title scene: the intro's 7.7 s, the title's 15.4 s and a start-up.
@@ -60,12 +65,19 @@ one_native_run() {  # RUN_PREFIX COMMAND...: answers No, records up to past the 
   (cd "$work/show" && exec ${raised[@]+"${raised[@]}"} setsid "$@" >"$work/show.log" 2>&1) &
   show_pid=$!
   wait_window "^_^"
-  focus "$(top_window "^_^")"
+  local box window
+  box=$(top_window "^_^")
+  wait_for 10 viewable "$box" || true
+  focus "$box"
   xdotool key Escape
   wait_window " vorka muzu?"
-  window_area "$(top_window " vorka muzu?")" >"$work/region"
+  window=$(top_window " vorka muzu?")
+  wait_for 10 viewable "$window" || true
+  # Into the intro, once Wine has made the window's GL child: the first flash comes with the title, 7.7 s on.
+  sleep 2
+  window_area "$window" >"$work/region"
   wait "$probe"
-  focus "$(top_window " vorka muzu?")"
+  focus "$window"
   xdotool key Escape
   wait_for 10 bash -c "! kill -0 $show_pid 2>/dev/null" || kill -KILL -- "-$show_pid" 2>/dev/null || true
   show_pid=""
@@ -102,12 +114,13 @@ for run in $(seq "$runs"); do
     web)
       rm -f "$work/region"
       ${raised[@]+"${raised[@]}"} "$work/avsync_probe" muzu_test "$work/region" $((seconds + 8)) "$prefix" &
+      probe=$!
       HOME=$work ${raised[@]+"${raised[@]}"} node "$here/web_drive.mjs" "http://127.0.0.1:$port/" "$seconds" "$node_modules" "$work" "$work/region"
-      wait ;;
+      wait "$probe" ;;
   esac
   prefixes+=("$prefix")
 done
 echo "  load after: $(cut -d' ' -f1-3 /proc/loadavg)"
 [ -n "${MUZU_AVSYNC_KEEP:-}" ] && mkdir -p "$MUZU_AVSYNC_KEEP" && cp "$work"/run* "$MUZU_AVSYNC_KEEP"/
 shift_args=(); [ -n "${MUZU_AVSYNC_SHIFT_MS:-}" ] && shift_args=(--shift-sound "$MUZU_AVSYNC_SHIFT_MS")
-python3 "$here/analyse.py" "$reference" "${prefixes[@]}" ${swaps[@]+--swaps "${swaps[@]}"} "${shift_args[@]}"
+/usr/bin/python3 "$here/analyse.py" "$reference" "${prefixes[@]}" ${swaps[@]+--swaps "${swaps[@]}"} "${shift_args[@]}"
