@@ -21,12 +21,12 @@ ROW_FRAMES = RATE * 6 * 5 // (2 * 125)  # speed 6 at 125 BPM: six ticks of 2.5 /
 ROWS = 64
 TITLE_ORDERS = (1, 2)
 ACCENT_ROWS = (27, 30, 57, 59, 62)
-MATCH_MS = (-40.0, 60.0)  # a flash this far from its kick belongs to it; the frames are 20 ms apart
+MATCH_MS = (-100.0, 100.0)  # a flash this far from its kick belongs to it; beats are 360 ms apart or more
 LEAD_FRAMES = RATE // 100  # a kick is found by the song's samples from 10 ms before it
 MATCH_FRAMES = RATE // 25  # over 40 ms
 SWAP_LOGGED_LATE_US = 3000
 NEAR_FRAMES = RATE // 20  # where the last beat says it is, give or take 50 ms
-SEARCH_AHEAD_FRAMES = 20 * RATE
+SEARCH_AHEAD_FRAMES = 30 * RATE
 GOOD_FIT = 0.95  # the output may convert the samples, so they need not be the same bits
 
 
@@ -87,7 +87,7 @@ def best_match(recorded, snippet, start, end):
 
 
 def find_row(recorded, reference, row_at, guess):
-    """Where the reference's sound from 10 ms before row_at lies in the recording: near guess, else up to 20 s
+    """Where the reference's sound from 10 ms before row_at lies in the recording: near guess, else up to 30 s
     later (gaps in the sound delay the rest). The song repeats itself, so a later beat may be found where this
     one's sound had a gap: any beat of the title scene is a kick with its flash, which is all that is measured."""
     snippet = reference[row_at - LEAD_FRAMES:row_at - LEAD_FRAMES + MATCH_FRAMES]
@@ -116,19 +116,21 @@ def run_offsets(reference, prefix, swaps, shift_ms):
     flashes, resolution = flash_edges(prefix + ".frames")
     swap_times = [int(line) for line in open(swaps)] if swaps else None
     song_start = first_sound(reference)
-    guess = first_sound(recorded)
-    offsets, lost = [], 0
+    # The recording starts before the song, which can begin quietly or late (an output starting up): the first
+    # beat is searched from where it would lie if the song began with the recording.
+    guess = -song_start
+    offsets, unheard, unseen = [], 0, 0
     for row in beat_rows():
         row_at = song_start + row * ROW_FRAMES
         found = find_row(recorded, reference, row_at, guess + row * ROW_FRAMES)
         if found is None:  # the sound had a gap here
-            lost += 1
+            unheard += 1
             continue
         guess = found - row * ROW_FRAMES
         kick_us = time_of(points, found) + shift_ms * 1000
         near = [f for f in flashes if MATCH_MS[0] <= (f - kick_us) / 1000 <= MATCH_MS[1]]
         if not near:
-            lost += 1
+            unseen += 1
             continue
         flash = near[0]
         if swap_times:
@@ -136,7 +138,7 @@ def run_offsets(reference, prefix, swaps, shift_ms):
             # a swap once it returns and the X server may show the picture before that.
             flash = max((s for s in swap_times if s <= flash + SWAP_LOGGED_LATE_US), default=flash)
         offsets.append((flash - kick_us) / 1000)
-    return offsets, lost, f"{resolution}; sound clock readings within {clock_spread(points):.2f} ms (p95)"
+    return offsets, (f"{unheard} with no clean sound, {unseen} with no flash; screen: {resolution}; sound clock readings within {clock_spread(points):.2f} ms (p95)")
 
 
 def figures(label, offsets):
@@ -163,9 +165,9 @@ def main():
     reference = read_left(args[0])
     seen, swapped = [], []
     for i, prefix in enumerate(args[1:]):
-        run, lost, resolution = run_offsets(reference, prefix, None, shift)
-        print(f"  run {i + 1}: {len(run)} beats ({lost} lost to gaps in the sound or no flash), signed median "
-              f"{statistics.median(run) if run else float('nan'):+.1f} ms; screen: {resolution}")
+        run, lost = run_offsets(reference, prefix, None, shift)
+        print(f"  run {i + 1}: {len(run)} beats ({lost}), signed median "
+              f"{statistics.median(run) if run else float('nan'):+.1f} ms")
         seen += run
         if swaps:
             swapped += run_offsets(reference, prefix, swaps[i], shift)[0]

@@ -4,11 +4,11 @@
 # avsync_probe records the sink's sound as it is played and watches the show's frames on the screen, on one clock;
 # analyse.py finds each kick on the song's row grid and the flash that showed it, over RUNS runs of the intro and
 # the title scene (42 flashes a run), and prints median and 95th percentile of |flash - kick| and the signed figures.
-#   bench/avsync/run.sh [--raised] [live|wine|web] [RUNS]   (live; RUNS: 8, over 300 beats)
+#   bench/avsync/run.sh [--raised] [live|wine|web] [RUNS [SHOW_DIR]]   (live; RUNS: 8, over 300 beats)
 # --raised runs the show, its X server, the sound server and the probe at nice -15 (root only), to see their own
 # timing on a machine busy with other work, as bench/live/run.sh --raised does.
-# live: build/show (flashes moved to the swaps of MUZU_FRAME_LOG too); wine: dist/muzu-win64 (./windows.sh);
-# web: dist/muzu-web (./web.sh), Chromium driven by puppeteer-core from build/tests/web/node/node_modules.
+# SHOW_DIR, by default: live: build/show (flashes moved to the swaps of MUZU_FRAME_LOG too); wine: dist/muzu-win64
+# (./windows.sh); web: dist/muzu-web (./web.sh), Chromium driven by puppeteer-core from build/tests/web/node/node_modules.
 # MUZU_AVSYNC_KEEP=DIR keeps the recordings there, for analyse.py to look at again.
 # MUZU_AVSYNC_SHIFT_MS=N delays every kick by N ms in the analysis only, as a check that an offset shows in full.
 set -euo pipefail
@@ -18,10 +18,11 @@ raised=()
 if [ "${1:-}" = --raised ]; then raised=(nice -n -15); shift; fi
 target=${1:-live}
 runs=${2:-8}
+show_dir=${3:-}
 case $target in
-  live) show_dir=$root/build/show; [ -x "$show_dir/muzu" ] || { echo "no $show_dir/muzu: build first" >&2; exit 1; } ;;
-  wine) show_dir=$root/dist/muzu-win64; [ -f "$show_dir/muzu.exe" ] || { echo "no $show_dir/muzu.exe: run ./windows.sh" >&2; exit 1; } ;;
-  web) show_dir=$root/dist/muzu-web; [ -f "$show_dir/muzu.wasm" ] || { echo "no $show_dir/muzu.wasm: run ./web.sh" >&2; exit 1; } ;;
+  live) show_dir=${show_dir:-$root/build/show}; [ -x "$show_dir/muzu" ] || { echo "no $show_dir/muzu: build first" >&2; exit 1; } ;;
+  wine) show_dir=${show_dir:-$root/dist/muzu-win64}; [ -f "$show_dir/muzu.exe" ] || { echo "no $show_dir/muzu.exe: run ./windows.sh" >&2; exit 1; } ;;
+  web) show_dir=${show_dir:-$root/dist/muzu-web}; [ -f "$show_dir/muzu.wasm" ] || { echo "no $show_dir/muzu.wasm: run ./web.sh" >&2; exit 1; } ;;
   *) echo "usage: bench/avsync/run.sh [live|wine|web] [RUNS]" >&2; exit 2 ;;
 esac
 capture=$root/build/show/muzu-capture
@@ -54,13 +55,14 @@ window_area() {
           print x + int((w - fw) / 2), y + int((h - fh) / 2), fw, fh }'
 }
 wait_window() { wait_for 20 has_window "$1" || { echo "no window \"$1\"" >&2; cat "$work/show.log" >&2; exit 1; }; }
-# Seconds from the answer to past the title scene: the intro's 7.7 s, the title's 15.4 s and a start-up.
-seconds=26
+# Seconds from the answer to past the title scene: the intro's 7.7 s, the title's 15.4 s and a start-up. The
+# recording starts before the show and goes on this long, with room for a show slow to start (Wine, a busy machine).
+seconds=26 recording=$((seconds + 20))
 
 one_native_run() {  # RUN_PREFIX COMMAND...: answers No, records up to past the title scene, then Esc
   local prefix=$1; shift
   rm -f "$work/region"
-  ${raised[@]+"${raised[@]}"} "$work/avsync_probe" muzu_test "$work/region" $((seconds + 6)) "$prefix" &
+  ${raised[@]+"${raised[@]}"} "$work/avsync_probe" muzu_test "$work/region" "$recording" "$prefix" &
   local probe=$!
   (cd "$work/show" && exec ${raised[@]+"${raised[@]}"} setsid "$@" >"$work/show.log" 2>&1) &
   show_pid=$!
@@ -113,9 +115,9 @@ for run in $(seq "$runs"); do
       one_native_run "$prefix" wine ./muzu.exe ;;
     web)
       rm -f "$work/region"
-      ${raised[@]+"${raised[@]}"} "$work/avsync_probe" muzu_test "$work/region" $((seconds + 8)) "$prefix" &
+      ${raised[@]+"${raised[@]}"} "$work/avsync_probe" muzu_test "$work/region" "$recording" "$prefix" &
       probe=$!
-      HOME=$work ${raised[@]+"${raised[@]}"} node "$here/web_drive.mjs" "http://127.0.0.1:$port/" "$seconds" "$node_modules" "$work" "$work/region"
+      HOME=$work ${raised[@]+"${raised[@]}"} node "$here/web_drive.mjs" "http://127.0.0.1:$port/" "$recording" "$node_modules" "$work" "$work/region"
       wait "$probe" ;;
   esac
   prefixes+=("$prefix")

@@ -21,13 +21,19 @@ try {
   const [page] = await browser.pages();
   await page.goto(url);
   await page.waitForSelector('.muzu-box');
-  await page.keyboard.press('n');
-  // The canvas in screen pixels: the page's area lies at the bottom of the window, below the browser's bars.
+  // A click on No, with the mouse: the page's own gesture (a key would go to the browser's address bar).
+  const no = await page.evaluateHandle(() => [...document.querySelectorAll('.muzu-box button')]
+                                               .find((button) => button.textContent === 'No'));
+  await no.click();
+  // The canvas in screen pixels, less a few at its edges: the page's area lies at the bottom of the window, below
+  // the browser's bars.
   const area = await page.evaluate(() => {
     const canvas = document.querySelector('canvas').getBoundingClientRect();
     const top = window.screenY + window.outerHeight - window.innerHeight;
     const scale = window.devicePixelRatio;
-    return [window.screenX + canvas.left, top + canvas.top, canvas.width, canvas.height].map((v) => Math.round(v * scale));
+    const inset = 4;
+    return [window.screenX + canvas.left + inset, top + canvas.top + inset, canvas.width - 2 * inset,
+            canvas.height - 2 * inset].map((v) => Math.round(v * scale));
   });
   fs.writeFileSync(regionFile, area.join(' ') + '\n');
   await sleep(Number(seconds) * 1000);
