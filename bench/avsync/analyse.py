@@ -27,6 +27,7 @@ MATCH_FRAMES = RATE // 25  # over 40 ms
 SWAP_LOGGED_LATE_US = 3000
 NEAR_FRAMES = RATE // 20  # where the last beat says it is, give or take 50 ms
 SEARCH_AHEAD_FRAMES = 30 * RATE
+GAP_FRAMES = RATE
 GOOD_FIT = 0.95  # the output may convert the samples, so they need not be the same bits
 
 
@@ -71,7 +72,7 @@ def clock_spread(points):
 
 
 def best_match(recorded, snippet, start, end):
-    """Where in recorded[start:end] the snippet fits best, and how well (normalised correlation, 1 at best)."""
+    """Where in recorded[start:end] the snippet first fits well, and how well (normalised correlation, 1 at best)."""
     start, end = max(0, start), min(len(recorded), end + len(snippet))
     window = recorded[start:end]
     if len(window) < len(snippet):
@@ -82,16 +83,20 @@ def best_match(recorded, snippet, start, end):
     energy = numpy.concatenate(([0.0], numpy.cumsum(window * window)))
     window_norms = numpy.sqrt(numpy.maximum(energy[len(snippet):] - energy[:-len(snippet)], 1e-9))
     fit = products / (window_norms * numpy.sqrt(numpy.sum(snippet * snippet)))
-    best = int(numpy.argmax(fit))
+    # The song repeats itself: the first place that fits well, not the best of all, at its own best sample.
+    good = numpy.flatnonzero(fit >= GOOD_FIT)
+    first = int(good[0]) if len(good) else 0
+    best = first + int(numpy.argmax(fit[first:first + LEAD_FRAMES]))
     return start + best, float(fit[best])
 
 
-def find_row(recorded, reference, row_at, guess):
-    """Where the reference's sound from 10 ms before row_at lies in the recording: near guess, else up to 30 s
-    later (gaps in the sound delay the rest). The song repeats itself, so a later beat may be found where this
-    one's sound had a gap: any beat of the title scene is a kick with its flash, which is all that is measured."""
+def find_row(recorded, reference, row_at, guess, first):
+    """Where the reference's sound from 10 ms before row_at lies in the recording: the first good fit from 50 ms
+    before guess on, within 50 ms of it, or within a second after it (gaps in the sound delay the rest), or for the
+    first beat anywhere in the next 30 s (the show starting up). Nothing where this beat's own sound had a gap:
+    the song repeats itself, and a fit further on would be another beat."""
     snippet = reference[row_at - LEAD_FRAMES:row_at - LEAD_FRAMES + MATCH_FRAMES]
-    for ahead in (NEAR_FRAMES, SEARCH_AHEAD_FRAMES):
+    for ahead in (NEAR_FRAMES, SEARCH_AHEAD_FRAMES if first else GAP_FRAMES):
         at, fit = best_match(recorded, snippet, guess - LEAD_FRAMES - NEAR_FRAMES, guess - LEAD_FRAMES + ahead)
         if fit >= GOOD_FIT:
             return at + LEAD_FRAMES
@@ -122,7 +127,7 @@ def run_offsets(reference, prefix, swaps, shift_ms):
     offsets, unheard, unseen = [], 0, 0
     for row in beat_rows():
         row_at = song_start + row * ROW_FRAMES
-        found = find_row(recorded, reference, row_at, guess + row * ROW_FRAMES)
+        found = find_row(recorded, reference, row_at, guess + row * ROW_FRAMES, not offsets and not unseen)
         if found is None:  # the sound had a gap here
             unheard += 1
             continue
