@@ -26,7 +26,7 @@ LEAD_FRAMES = RATE // 100  # a kick is found by the song's samples from 10 ms be
 MATCH_FRAMES = RATE // 25  # over 40 ms
 SWAP_LOGGED_LATE_US = 3000
 NEAR_FRAMES = RATE // 20  # where the last beat says it is, give or take 50 ms
-SEARCH_AHEAD_FRAMES = 30 * RATE
+SEARCH_AHEAD_FRAMES = 30 * RATE  # the first beat, from the recording's start
 GAP_FRAMES = RATE
 GOOD_FIT = 0.95  # the output may convert the samples, so they need not be the same bits
 
@@ -92,11 +92,14 @@ def best_match(recorded, snippet, start, end):
 
 def find_row(recorded, reference, row_at, guess, first):
     """Where the reference's sound from 10 ms before row_at lies in the recording: the first good fit from 50 ms
-    before guess on, within 50 ms of it, or within a second after it (gaps in the sound delay the rest), or for the
-    first beat anywhere in the next 30 s (the show starting up). Nothing where this beat's own sound had a gap:
+    before guess on, within 50 ms of it, or within a second after it (gaps in the sound delay the rest); for the
+    first beat, the first good fit in the recording's first 30 s (the show starting up). Nothing where this beat's own sound had a gap:
     the song repeats itself, and a fit further on would be another beat."""
     snippet = reference[row_at - LEAD_FRAMES:row_at - LEAD_FRAMES + MATCH_FRAMES]
-    for ahead in (NEAR_FRAMES, SEARCH_AHEAD_FRAMES if first else GAP_FRAMES):
+    if first:
+        at, fit = best_match(recorded, snippet, 0, SEARCH_AHEAD_FRAMES)
+        return at + LEAD_FRAMES if fit >= GOOD_FIT else None
+    for ahead in (NEAR_FRAMES, GAP_FRAMES):
         at, fit = best_match(recorded, snippet, guess - LEAD_FRAMES - NEAR_FRAMES, guess - LEAD_FRAMES + ahead)
         if fit >= GOOD_FIT:
             return at + LEAD_FRAMES
@@ -121,9 +124,7 @@ def run_offsets(reference, prefix, swaps, shift_ms):
     flashes, resolution = flash_edges(prefix + ".frames")
     swap_times = [int(line) for line in open(swaps)] if swaps else None
     song_start = first_sound(reference)
-    # The recording starts before the song, which can begin quietly or late (an output starting up): the first
-    # beat is searched from where it would lie if the song began with the recording.
-    guess = -song_start
+    guess = 0  # the first beat is searched from the recording's start
     offsets, unheard, unseen = [], 0, 0
     for row in beat_rows():
         row_at = song_start + row * ROW_FRAMES
