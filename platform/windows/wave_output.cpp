@@ -1,8 +1,6 @@
 // The waveOut device the Windows output mixes for or, without one, the silent clock.
 #include "platform/windows/wave_output.h"
 
-#include "platform/windows/window_loss.h"
-
 #include <cstdio>
 
 void WaveOutput::Open() {
@@ -94,8 +92,6 @@ void WaveOutput::RunDevice() {
         WaitForSingleObject(bufferDone, 100);
     }
 }
-
-void NoteFramePresented() { HostSoundOutput().FramePresented(); }
 
 SoundMixer& HostSoundOutput() {
     static WaveOutput* output = new WaveOutput();

@@ -7,7 +7,3 @@
 // What the show's SwapBuffers becomes on Windows (platform.h): the system's SwapBuffers, then, once the window's
 // host window is seen to have gone, a WM_DESTROY posted to the window.
 BOOL PresentNoticingLoss(HDC dc);
-
-// Tells the sound output that a frame was presented just now (wave_output.cpp: its header's names would turn this
-// file's SwapBuffers into the wrapper itself).
-void NoteFramePresented();
