@@ -1,4 +1,4 @@
-// The heard position: the published chunk marks looked back into by the output's latency; the frame's lead on it.
+// The heard position: the published chunk marks looked back into by the output's latency.
 #include "platform/playback_clock.h"
 
 #include <algorithm>
@@ -38,35 +38,4 @@ std::optional<SndPosition> PlaybackClock::PointAt(std::uint64_t heard) const {
         if (mark.firstFrame <= heard || back + 1 == kept) return mark.point;
     }
     return std::nullopt;
-}
-
-void PresentationLead::Recent::Add(std::uint64_t value) {
-    values[count % FramesKept] = value;
-    ++count;
-}
-
-std::uint64_t PresentationLead::Recent::Median() const {
-    const std::size_t kept = std::min(count, FramesKept);
-    std::array<std::uint64_t, FramesKept> sorted = values;
-    std::sort(sorted.begin(), sorted.begin() + kept);
-    return sorted[kept / 2];
-}
-
-void PresentationLead::Asked(std::uint64_t nowUs) {
-    if (asked) return;
-    asked = true;
-    askedAtUs = nowUs;
-}
-
-void PresentationLead::Presented(std::uint64_t nowUs) {
-    if (asked && nowUs >= askedAtUs) drawing.Add(nowUs - askedAtUs);
-    if (anyPresented && nowUs >= presentedAtUs) intervals.Add(nowUs - presentedAtUs);
-    asked = false;
-    presentedAtUs = nowUs;
-    anyPresented = true;
-}
-
-std::uint64_t PresentationLead::LeadUs() const {
-    if (drawing.count == 0 || intervals.count == 0) return 0;
-    return drawing.Median() + displayDelayUs + intervals.Median() / 2;
 }

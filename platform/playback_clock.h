@@ -1,6 +1,6 @@
 // Where the sound being heard now is in the song: the mixer marks each chunk's position, and the query looks
-// back from what was mixed by the output's latency, or from the frame the output says it plays; and how far ahead
-// of the sound heard now the frame being drawn will be seen. Plain data; the caller provides the locking.
+// back from what was mixed by the output's latency, or from the frame the output says it plays. Plain data; the
+// caller provides the locking.
 #pragma once
 
 #include <array>
@@ -48,40 +48,4 @@ private:
     bool anyBuffer = false;
     std::array<Mark, MarksKept> marks{};
     std::size_t markCount = 0;  // marks since the restart, the newest at (markCount - 1) % MarksKept
-};
-
-// How long after the show asks where the sound is the frame it is drawing will be half way through its time on
-// screen: the rest of its drawing up to its swap, the display's own delay after the swap, and half the time from
-// one swap to the next. Drawing and swap intervals are the medians of the last few frames, so one slow frame
-// moves nothing. A beat then shows on the frame nearest to it, at most half a frame early.
-class PresentationLead {
-public:
-    // The first question after a swap starts the frame being drawn.
-    void Asked(std::uint64_t nowUs);
-    // The frame was handed to the display.
-    void Presented(std::uint64_t nowUs);
-    // What the backend knows of the time from a swap to the picture on the screen.
-    void SetDisplayDelay(std::uint64_t delayUs) { displayDelayUs = delayUs; }
-    // Microseconds from a question at the start of a frame to the middle of its time on screen; none until two
-    // frames have been presented.
-    std::uint64_t LeadUs() const;
-
-    static constexpr std::size_t FramesKept = 15;
-
-private:
-    // The last FramesKept values of one kind and their median.
-    struct Recent {
-        std::array<std::uint64_t, FramesKept> values{};
-        std::size_t count = 0;
-        void Add(std::uint64_t value);
-        std::uint64_t Median() const;
-    };
-
-    Recent drawing;    // from the frame's first question to its swap
-    Recent intervals;  // from one swap to the next
-    std::uint64_t displayDelayUs = 0;
-    std::uint64_t askedAtUs = 0;
-    bool asked = false;  // since the last swap
-    std::uint64_t presentedAtUs = 0;
-    bool anyPresented = false;
 };

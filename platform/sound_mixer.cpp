@@ -1,5 +1,4 @@
-// Mixing the playing module in small chunks, the heard position looked up in their marks a frame's lead ahead, and
-// the silent clock.
+// Mixing the playing module in small chunks, the heard position looked up in their marks, and the silent clock.
 #include "platform/sound_mixer.h"
 
 #include <algorithm>
@@ -53,28 +52,17 @@ std::uint64_t SoundMixer::HeardFrame() {
     return clock.HeardFrame(MonotonicUs());
 }
 
-std::uint64_t SoundMixer::ShownFrame() {
-    const std::uint64_t nowUs = MonotonicUs();
-    lead.Asked(nowUs);
-    return HeardFrame() + lead.LeadUs() * SampleRate / 1000000u;
-}
-
 std::optional<SndPosition> SoundMixer::Heard(const ModulePlayer* player) {
     std::lock_guard<std::mutex> guard(lock);
     if (!player || player != playing) return std::nullopt;
-    return clock.PointAt(ShownFrame());
-}
-
-void SoundMixer::FramePresented() {
-    std::lock_guard<std::mutex> guard(lock);
-    lead.Presented(MonotonicUs());
+    return clock.PointAt(HeardFrame());
 }
 
 std::optional<std::uint64_t> SoundMixer::HeardEndEntries(const ModulePlayer* player) {
     std::lock_guard<std::mutex> guard(lock);
     if (!player || player != playing) return std::nullopt;
     // Entries lie a whole pass of the song apart, so only the last one can still be ahead of the sound heard.
-    const bool lastNotHeardYet = endEntriesMixed > 0 && lastEndEntryFrame > ShownFrame();
+    const bool lastNotHeardYet = endEntriesMixed > 0 && lastEndEntryFrame > HeardFrame();
     return endEntriesMixed - (lastNotHeardYet ? 1 : 0);
 }
 

@@ -1,6 +1,6 @@
 // What the live and Windows sound outputs share: the module handed to the mixing thread, the chunks mixed with
-// their positions marked, the heard position and song-end entries looked up in them as they will be heard when
-// the frame being drawn is seen, and the silent clock that plays on in real time when no device opens. An output adds its device: how it opens and closes, and which
+// their positions marked, the heard position and song-end entries looked up in them, and the silent clock that
+// plays on in real time when no device opens. An output adds its device: how it opens and closes, and which
 // frame it says it plays. Only the mixing thread touches the playing module.
 #pragma once
 
@@ -33,13 +33,10 @@ public:
     // Takes the module away from the mixing thread if it has it; afterwards the module may be freed.
     void Forget(ModulePlayer* player);
 
-    // The position of the sound heard in the middle of the drawn frame's time on screen, while `player` is the
-    // one playing.
+    // The position of the sound heard now, while `player` is the one playing.
     std::optional<SndPosition> Heard(const ModulePlayer* player);
-    // How many times the sound heard by then has entered the song's end, while `player` is the one playing.
+    // How many times the sound heard so far has entered the song's end, while `player` is the one playing.
     std::optional<std::uint64_t> HeardEndEntries(const ModulePlayer* player);
-    // The show's frame was handed to the display just now.
-    void FramePresented();
 
 protected:
     // The frame the device plays now by its own count; nothing leaves it to the clock, which has the buffer
@@ -57,18 +54,12 @@ protected:
     void StopSilentClock();
     // The frame being heard now. Under lock.
     std::uint64_t HeardFrame();
-    // What the backend knows of the time from a swap to the picture on the screen. Under lock.
-    void SetDisplayDelay(std::uint64_t delayUs) { lead.SetDisplayDelay(delayUs); }
 
     std::mutex lock;  // the playing module, the clock and the stop request
     PlaybackClock clock{SampleRate, 0};
 
 private:
     void RunSilentClock(std::size_t bufferFrames);
-    // The frame that will be heard in the middle of the drawn frame's time on screen. Under lock.
-    std::uint64_t ShownFrame();
-
-    PresentationLead lead;
 
     ModulePlayer* playing = nullptr;
     std::uint64_t mixed = 0;

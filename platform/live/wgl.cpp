@@ -5,7 +5,6 @@
 #include "platform/live/frame_size.h"
 #include "platform/live/live.h"
 #include "platform/live/virtual_screen.h"
-#include "platform/sound_mixer.h"
 
 struct HGLRC__ {
     SDL_GLContext context;
@@ -93,8 +92,6 @@ BOOL backend::Present(HDC dc, HGLRC current) {
         current->screen.Present(native->sdl);
     else
         SDL_GL_SwapWindow(native->sdl);
-    // The swap waits for no refresh, and what a compositor adds after it is not known here: no display delay.
-    HostSoundOutput().FramePresented();
     live::LogSwap();
     return TRUE;
 }

@@ -4,7 +4,6 @@
 #include <emscripten/html5.h>
 
 #include "platform/web/gl/gl11.h"
-#include "platform/web/sound_output.h"
 #include "platform/web/web.h"
 
 struct HGLRC__ {
@@ -81,6 +80,5 @@ BOOL backend::Present(HDC dc, HGLRC current) {
     if (current) glFlush();
     muzu_page_presented();
     web::NotePresented();
-    HostSoundOutput().FramePresented();
     return TRUE;
 }

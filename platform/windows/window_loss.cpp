@@ -3,8 +3,6 @@
 // would play to its end unseen; all that changes is that the window no longer names an X window.
 #include "platform/windows/window_loss.h"
 
-#include "platform/sound_mixer.h"
-
 namespace {
 
 // The window property in which Wine names a window's X window; Windows itself never sets it.
@@ -17,8 +15,6 @@ bool LossReported = false;
 
 BOOL PresentNoticingLoss(HDC dc) {
     const BOOL presented = SwapBuffers(dc);
-    // The sound's position is looked up for the frame's time on screen, which starts here.
-    HostSoundOutput().FramePresented();
     const HWND window = WindowFromDC(dc);
     if (!window) return presented;
     if (GetPropA(window, HostWindowProperty)) {

@@ -1,5 +1,5 @@
 // A window whose host window another program destroyed: noticed when a frame is presented, and ended as a window
-// closed through the system ends. The sound output hears of each frame presented here too.
+// closed through the system ends.
 #pragma once
 
 #include <windows.h>

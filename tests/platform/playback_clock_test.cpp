@@ -1,5 +1,4 @@
-// The heard position: looked back from what was mixed by the output's latency, into the chunk marks; and the lead
-// of the frame being drawn on it.
+// The heard position: looked back from what was mixed by the output's latency, into the chunk marks.
 #include "platform/playback_clock.h"
 
 #include <gtest/gtest.h>
@@ -90,65 +89,6 @@ TEST(PlaybackClock, LookingFurtherBackThanTheKeptMarksGivesTheOldestKept) {
     const auto point = clock.HeardPoint(0);  // heard frame 0, long overwritten
     ASSERT_TRUE(point.has_value());
     EXPECT_EQ(point->row, static_cast<int>(10 % 64));
-}
-
-// Frames asked about drawUs before their swaps, one swap every intervalUs.
-PresentationLead Paced(int frames, std::uint64_t intervalUs, std::uint64_t drawUs) {
-    PresentationLead lead;
-    for (int f = 1; f <= frames; ++f) {
-        const std::uint64_t swapAt = static_cast<std::uint64_t>(f) * intervalUs;
-        lead.Asked(swapAt - drawUs);
-        lead.Presented(swapAt);
-    }
-    return lead;
-}
-
-TEST(PresentationLead, TheFrameIsSeenAfterItsDrawingTheDisplaysDelayAndHalfItsTimeOnScreen) {
-    const struct {
-        std::uint64_t intervalUs, drawUs, delayUs, leadUs;
-    } cases[] = {
-        {20000, 4000, 0, 4000 + 10000},            // the show's 50 frames a second, no delay known after the swap
-        {20000, 0, 0, 10000},                      // drawn at once: half a frame
-        {20000, 3000, 16667, 3000 + 16667 + 10000},  // a display that shows a swap at its next refresh
-        {33333, 25000, 0, 25000 + 16666},           // a slow machine: late frames, a longer time on screen
-    };
-    for (const auto& c : cases) {
-        PresentationLead lead = Paced(30, c.intervalUs, c.drawUs);
-        lead.SetDisplayDelay(c.delayUs);
-        EXPECT_EQ(lead.LeadUs(), c.leadUs) << c.intervalUs << " " << c.drawUs << " " << c.delayUs;
-    }
-}
-
-TEST(PresentationLead, NoLeadUntilTwoFramesHaveBeenShown) {
-    PresentationLead lead;
-    EXPECT_EQ(lead.LeadUs(), 0u);
-    lead.Asked(1000);
-    lead.Presented(5000);
-    EXPECT_EQ(lead.LeadUs(), 0u);  // no time on screen known yet
-    lead.Asked(21000);
-    lead.Presented(25000);
-    EXPECT_EQ(lead.LeadUs(), 4000u + 10000u);
-}
-
-TEST(PresentationLead, OnlyAFramesFirstQuestionStartsIt) {
-    PresentationLead lead;
-    for (std::uint64_t swapAt = 20000; swapAt <= 200000; swapAt += 20000) {
-        lead.Asked(swapAt - 6000);
-        lead.Asked(swapAt - 5000);  // the row, asked after the order
-        lead.Presented(swapAt);
-    }
-    EXPECT_EQ(lead.LeadUs(), 6000u + 10000u);
-}
-
-TEST(PresentationLead, AFewSlowFramesMoveNothing) {
-    PresentationLead lead = Paced(30, 20000, 4000);
-    std::uint64_t swapAt = 30 * 20000;
-    for (const std::uint64_t stall : {300000u, 20000u, 20000u, 150000u, 20000u}) {
-        swapAt += stall;
-        lead.Asked(swapAt - 4000);
-        lead.Presented(swapAt);
-    }
-    EXPECT_EQ(lead.LeadUs(), 4000u + 10000u);
 }
 
 }  // namespace
