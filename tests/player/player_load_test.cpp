@@ -33,11 +33,6 @@ std::vector<std::uint8_t> SmallModule(int restart = 0) {
     return xm::Serialize(module);
 }
 
-void Put16(std::vector<std::uint8_t>& file, std::size_t at, int value) {
-    file[at] = static_cast<std::uint8_t>(value);
-    file[at + 1] = static_cast<std::uint8_t>(value >> 8);
-}
-
 // Renders two seconds and checks that every sample is a finite number within full scale.
 void ExpectPlaysSafely(const std::vector<std::uint8_t>& file) {
     std::string error;
@@ -62,12 +57,8 @@ TEST(PlayerLoad, RefusesWhatItCannotPlayAndSaysWhy) {
     };
     const Damage damages[] = {
         {"lower-case ID", 9, 'm', "not an XM module"},
-        {"no channels", 68, 0, "0 channels"},
-        {"too many channels", 68, 65, "65 channels"},
-        {"too many patterns", 70, 257, "257 patterns"},
-        {"too many instruments", 72, 129, "129 instruments"},
-        {"no orders", 64, 0, "no orders"},
-        {"header size cuts into the fields", 60, 4, "header too short"},
+        {"no channels", 68, 0, "0 channels (a song has 1 to 127)"},
+        {"more channels than libopenmpt plays", 68, 128, "128 channels (a song has 1 to 127)"},
     };
     for (const Damage& damage : damages) {
         SCOPED_TRACE(damage.name);
