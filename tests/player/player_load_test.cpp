@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 #include "player/xm_player.h"
 #include "tests/xm/xm_walk.h"
@@ -72,6 +73,30 @@ TEST(PlayerLoad, RefusesWhatItCannotPlayAndSaysWhy) {
     std::string error;
     EXPECT_EQ(player::XmPlayer::Load(nullptr, 0, &error), nullptr);
     EXPECT_EQ(error, "not an XM module");
+}
+
+// The show and the capture refuse a song that plays nothing; libopenmpt holds these songs the same way.
+TEST(PlayerLoad, ASongPlaysNothingOnlyWhenNoOrderNamesAStoredPattern) {
+    struct Song {
+        const char* name;
+        std::function<void(std::vector<std::uint8_t>&)> change;
+        bool playsNothing;
+    };
+    const Song songs[] = {
+        {"orders naming stored patterns", [](std::vector<std::uint8_t>&) {}, false},
+        {"no order names a stored pattern", [](std::vector<std::uint8_t>& file) { file[80] = 5, file[81] = 7, file[82] = 254; }, true},
+        {"a song length of 0 plays the first pattern", [](std::vector<std::uint8_t>& file) { Put16(file, 64, 0); }, false},
+        {"a song length of 0 and no patterns",
+         [](std::vector<std::uint8_t>& file) { Put16(file, 64, 0), Put16(file, 70, 0); }, true},
+    };
+    for (const Song& song : songs) {
+        SCOPED_TRACE(song.name);
+        auto file = SmallModule();
+        song.change(file);
+        auto player = player::XmPlayer::Load(file.data(), file.size());
+        ASSERT_NE(player, nullptr);
+        EXPECT_EQ(player->PlaysNothing(), song.playsNothing);
+    }
 }
 
 TEST(PlayerLoad, CutOffFilesLoadOrAreRefusedAndNeverReadPastTheEnd) {
