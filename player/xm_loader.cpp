@@ -7,9 +7,10 @@
 namespace player {
 namespace {
 
-constexpr int MaxChannels = 64;
-constexpr int MaxPatterns = 256;
-constexpr int MaxInstruments = 128;
+constexpr int MaxChannels = 127;     // as many as libopenmpt plays; more it refuses
+constexpr int MaxOrders = 256;
+constexpr int NamedPatterns = 256;   // an order is one byte: patterns past these are read past, never kept
+constexpr int MaxInstruments = 254;  // libopenmpt keeps a 255th but never plays it; later ones are not read
 constexpr int MaxSamplesPerInstrument = 32;  // more are read past, as the reference player does, and not kept
 constexpr std::size_t InstrumentFieldsSize = 263;
 constexpr std::size_t SampleHeaderSize = 40;
@@ -235,24 +236,24 @@ std::unique_ptr<Module> LoadModule(const std::uint8_t* data, std::size_t size, s
     // libopenmpt reads them.
     const bool instrumentsFirst = version < 0x0104;
     const std::size_t patternFields = version == 0x0102 ? 8 : 9;
+    // A header size that cuts into the fields still has them read; the patterns start where the size says.
     const std::uint32_t headerSize = file.U32(60);
-    if (headerSize < 20) return fail("module header too short");
     const int songLength = file.U16(64);
     const int channels = file.U16(68);
     const int patternCount = file.U16(70);
-    const int instrumentCount = file.U16(72);
-    if (songLength == 0) return fail("the song has no orders");
-    if (channels == 0 || channels > MaxChannels) return fail(std::to_string(channels) + " channels");
-    if (patternCount > MaxPatterns) return fail(std::to_string(patternCount) + " patterns");
-    if (instrumentCount > MaxInstruments) return fail(std::to_string(instrumentCount) + " instruments");
+    const int instrumentCount = std::min<int>(file.U16(72), MaxInstruments);
+    if (channels == 0 || channels > MaxChannels)
+        return fail(std::to_string(channels) + " channels (a song has 1 to " + std::to_string(MaxChannels) + ")");
     module->restart = file.U16(66);
     module->channels = channels;
     module->linearPeriods = file.U16(74) & 1;
     module->speed = file.U16(76) == 0 ? 6 : std::min<int>(file.U16(76), 31);
     module->bpm = file.U16(78) == 0 ? 125 : std::clamp<int>(file.U16(78), 32, 255);
-    const int orderTableSize = static_cast<int>(std::min<std::uint32_t>(headerSize - 20, 256));
-    for (int i = 0; i < std::min(songLength, orderTableSize); ++i) module->orders.push_back(file.U8(80 + i));
-    if (module->orders.empty()) return fail("the order table is cut off");
+    // The order table starts after the fields whatever the header's size says; a song without orders plays its
+    // first pattern once, as libopenmpt plays it.
+    for (int i = 0; i < std::min(songLength, MaxOrders); ++i) module->orders.push_back(file.U8(80 + i));
+    if (module->orders.empty()) module->orders.push_back(0);
+    if (!file.Has(80, module->orders.size())) return fail("the order table is cut off");
 
     std::size_t at = 60 + static_cast<std::size_t>(headerSize);
     if (!file.Has(at, 0)) return fail("the file ends inside the module header");
@@ -272,26 +273,30 @@ std::unique_ptr<Module> LoadModule(const std::uint8_t* data, std::size_t size, s
     if (instrumentsFirst)
         for (int i = 0; i < instrumentCount; ++i) readInstrumentHeader(i);
     for (int p = 0; p < patternCount; ++p) {
-        // A pattern whose header the file ends inside stays empty, with 64 rows, as libopenmpt holds it.
+        // A pattern whose header the file ends inside stays empty, with 64 rows, as libopenmpt holds it. One past
+        // those an order can name is only read past.
+        const bool kept = p < NamedPatterns;
         Pattern pattern;
-        pattern.cells.resize(static_cast<std::size_t>(pattern.rows) * channels);
+        if (kept) pattern.cells.resize(static_cast<std::size_t>(pattern.rows) * channels);
+        // A header length shorter than its fields has them read all the same, and the packed cells start where
+        // the length says, inside them.
         const std::uint32_t patternHeader = file.U32(at);
         const bool headerPresent = file.Has(at, patternFields);
-        if (headerPresent && patternHeader < patternFields)
-            return fail("pattern " + std::to_string(p) + " has a broken header");
         if (headerPresent && file.Has(at, patternHeader)) {
             const int rows = patternFields == 8 ? file.U8(at + 5) + 1 : file.U16(at + 5);
             pattern.rows = rows == 0 ? 64 : std::min(rows, 256);
             const std::size_t packedSize = file.U16(at + patternFields - 2);
             at += patternHeader;
-            pattern.cells.assign(static_cast<std::size_t>(pattern.rows) * channels, Cell{});
             const std::size_t present = file.Has(at, packedSize) ? packedSize : file.Size() - at;
-            DecodeCells(file.At(at), present, pattern);
+            if (kept) {
+                pattern.cells.assign(static_cast<std::size_t>(pattern.rows) * channels, Cell{});
+                DecodeCells(file.At(at), present, pattern);
+            }
             at += present;
         } else {
             at = file.Size();
         }
-        module->patterns.push_back(std::move(pattern));
+        if (kept) module->patterns.push_back(std::move(pattern));
     }
     for (int i = 0; i < instrumentCount; ++i) {
         if (!instrumentsFirst) readInstrumentHeader(i);

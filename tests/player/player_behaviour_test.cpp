@@ -319,6 +319,43 @@ xm::Module LayoutModule() {
     return module;
 }
 
+// The base instruments in a song of `channels` channels, notes on the first, the 65th and the last.
+std::vector<std::uint8_t> WideModule(int channels) {
+    xm::Module module = BaseModule();
+    module.channels = channels;
+    module.patterns = {xm::MakePattern(16, channels)};
+    module.patterns[0].At(0, 0, channels) = Play(C4, Noise);
+    module.patterns[0].At(2, 64, channels) = Play(E4, Saw);
+    module.patterns[0].At(5, channels - 1, channels) = Play(G4, Burst);
+    return xm::Serialize(module);
+}
+
+// The base instruments with empty ones after them up to `count`, the last a copy of the noise, played on row 4.
+xm::Module ManyInstruments(int count) {
+    xm::Module module = BaseModule();
+    module.instruments.resize(count - 1);
+    module.instruments.push_back(module.instruments[Noise - 1]);
+    module.patterns[0].At(0, 0, Channels) = Play(C4, Saw);
+    module.patterns[0].At(4, 1, Channels) = Play(E4, static_cast<std::uint8_t>(count));
+    return module;
+}
+
+// A module header size of 18: the first pattern's header starts at the BPM field, so its length is the BPM, 125,
+// and its row count and packed size are order table bytes past the song; its cells follow those 125 bytes.
+std::vector<std::uint8_t> WithShortModuleHeader() {
+    xm::Module module = BaseModule();
+    module.patterns[0].At(0, 0, Channels) = Play(C4, Noise);
+    module.patterns[0].At(4, 1, Channels) = Play(E4, Saw);
+    const auto file = xm::Serialize(module);
+    const std::size_t firstPattern = 336, patternStart = 60 + 18;
+    std::vector<std::uint8_t> out(file.begin(), file.begin() + patternStart + module.bpm);
+    Put16(out, 60, 18);
+    Put16(out, patternStart + 5, module.patterns[0].rows);
+    Put16(out, patternStart + 7, file[firstPattern + 7] | file[firstPattern + 8] << 8);
+    out.insert(out.end(), file.begin() + firstPattern + 9, file.end());
+    return out;
+}
+
 TEST(PlayerBehaviour, LoaderVariantsPlayAsInLibopenmpt) {
     const LoaderCase cases[] = {
         {"version 1.02: instruments first, one-byte row counts", [] { return OldLayout(LayoutModule(), 0x0102); }},
@@ -402,6 +439,48 @@ TEST(PlayerBehaviour, LoaderVariantsPlayAsInLibopenmpt) {
              file[file.size() - 29] = 20;
              return file;
          }},
+        {"65 channels", [] { return WideModule(65); }},
+        {"127 channels", [] { return WideModule(127); }},
+        {"257 patterns: the last read past, the instruments after it",
+         [] {
+             xm::Module module = BaseModule();
+             module.orders = {0, 255};
+             module.patterns.resize(257, xm::MakePattern(4, Channels));
+             module.patterns[0].At(0, 0, Channels) = Play(C4, Noise);
+             module.patterns[255].At(1, 1, Channels) = Play(E4, Saw);
+             module.patterns[256].At(0, 0, Channels) = Play(G4, Burst);
+             return xm::Serialize(module);
+         }},
+        {"129 instruments, the last played", [] { return xm::Serialize(ManyInstruments(129)); }},
+        {"255 instruments and a count of 300: the 255th never plays",
+         [] {
+             auto file = xm::Serialize(ManyInstruments(255));
+             Put16(file, 72, 300);
+             return file;
+         }},
+        {"a song length of 0 plays the first pattern once",
+         [] {
+             xm::Module module = BaseModule();
+             module.orders = {1};
+             module.patterns.push_back(xm::MakePattern(8, Channels));
+             module.patterns[0].At(0, 0, Channels) = Play(C4, Noise);
+             module.patterns[1].At(0, 1, Channels) = Play(E4, Saw);
+             auto file = xm::Serialize(module);
+             Put16(file, 64, 0);
+             return file;
+         }},
+        {"a header size of 20: the orders read where they would be",
+         [] {
+             xm::Module module = BaseModule();
+             module.patterns.resize(10, xm::MakePattern(8, Channels));
+             module.patterns[9].At(0, 0, Channels) = Play(C4, Noise);
+             auto file = xm::Serialize(module);
+             // Without its order table the header ends at the patterns, whose first byte, 9, is read as the order.
+             file.erase(file.begin() + 80, file.begin() + 336);
+             Put16(file, 60, 20);
+             return file;
+         }},
+        {"a header size of 18: the first pattern read from the BPM field on", WithShortModuleHeader},
     };
     for (const LoaderCase& loader : cases) {
         SCOPED_TRACE(loader.name);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 #include "player/xm_player.h"
 #include "tests/xm/xm_walk.h"
@@ -33,11 +34,6 @@ std::vector<std::uint8_t> SmallModule(int restart = 0) {
     return xm::Serialize(module);
 }
 
-void Put16(std::vector<std::uint8_t>& file, std::size_t at, int value) {
-    file[at] = static_cast<std::uint8_t>(value);
-    file[at + 1] = static_cast<std::uint8_t>(value >> 8);
-}
-
 // Renders two seconds and checks that every sample is a finite number within full scale.
 void ExpectPlaysSafely(const std::vector<std::uint8_t>& file) {
     std::string error;
@@ -62,12 +58,8 @@ TEST(PlayerLoad, RefusesWhatItCannotPlayAndSaysWhy) {
     };
     const Damage damages[] = {
         {"lower-case ID", 9, 'm', "not an XM module"},
-        {"no channels", 68, 0, "0 channels"},
-        {"too many channels", 68, 65, "65 channels"},
-        {"too many patterns", 70, 257, "257 patterns"},
-        {"too many instruments", 72, 129, "129 instruments"},
-        {"no orders", 64, 0, "no orders"},
-        {"header size cuts into the fields", 60, 4, "header too short"},
+        {"no channels", 68, 0, "0 channels (a song has 1 to 127)"},
+        {"more channels than libopenmpt plays", 68, 128, "128 channels (a song has 1 to 127)"},
     };
     for (const Damage& damage : damages) {
         SCOPED_TRACE(damage.name);
@@ -81,6 +73,30 @@ TEST(PlayerLoad, RefusesWhatItCannotPlayAndSaysWhy) {
     std::string error;
     EXPECT_EQ(player::XmPlayer::Load(nullptr, 0, &error), nullptr);
     EXPECT_EQ(error, "not an XM module");
+}
+
+// The show and the capture refuse a song that plays nothing; libopenmpt holds these songs the same way.
+TEST(PlayerLoad, ASongPlaysNothingOnlyWhenNoOrderNamesAStoredPattern) {
+    struct Song {
+        const char* name;
+        std::function<void(std::vector<std::uint8_t>&)> change;
+        bool playsNothing;
+    };
+    const Song songs[] = {
+        {"orders naming stored patterns", [](std::vector<std::uint8_t>&) {}, false},
+        {"no order names a stored pattern", [](std::vector<std::uint8_t>& file) { file[80] = 5, file[81] = 7, file[82] = 254; }, true},
+        {"a song length of 0 plays the first pattern", [](std::vector<std::uint8_t>& file) { Put16(file, 64, 0); }, false},
+        {"a song length of 0 and no patterns",
+         [](std::vector<std::uint8_t>& file) { Put16(file, 64, 0), Put16(file, 70, 0); }, true},
+    };
+    for (const Song& song : songs) {
+        SCOPED_TRACE(song.name);
+        auto file = SmallModule();
+        song.change(file);
+        auto player = player::XmPlayer::Load(file.data(), file.size());
+        ASSERT_NE(player, nullptr);
+        EXPECT_EQ(player->PlaysNothing(), song.playsNothing);
+    }
 }
 
 TEST(PlayerLoad, CutOffFilesLoadOrAreRefusedAndNeverReadPastTheEnd) {

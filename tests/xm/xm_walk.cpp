@@ -136,3 +136,8 @@ std::vector<std::uint8_t> ReadBytes(const std::string& path) {
     if (!file) throw std::runtime_error("could not open " + path);
     return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
 }
+
+void Put16(std::vector<std::uint8_t>& file, std::size_t at, int value) {
+    file.at(at) = static_cast<std::uint8_t>(value);
+    file.at(at + 1) = static_cast<std::uint8_t>(value >> 8);
+}

@@ -20,3 +20,6 @@ struct XmWalk {
 XmWalk WalkXm(const std::vector<std::uint8_t>& file);
 
 std::vector<std::uint8_t> ReadBytes(const std::string& path);
+
+// Overwrites a little-endian 16-bit field, for tests that change a written file where the writer will not go.
+void Put16(std::vector<std::uint8_t>& file, std::size_t at, int value);

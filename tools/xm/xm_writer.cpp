@@ -35,13 +35,13 @@ public:
 };
 
 void WriteHeader(Bytes& out, const Module& m) {
-    Require(m.channels >= 2 && m.channels <= 32, "channel count must be 2..32");
+    Require(m.channels >= 2 && m.channels <= 127, "channel count must be 2..127");
     Require(m.speed >= 1 && m.speed <= 31, "speed must be 1..31");
     Require(m.bpm >= 32 && m.bpm <= 255, "BPM must be 32..255");
     Require(!m.orders.empty() && m.orders.size() <= 256, "song length must be 1..256 orders");
     Require(m.restart >= 0 && m.restart < static_cast<int>(m.orders.size()), "restart position must name an order");
-    Require(m.patterns.size() <= 256, "at most 256 patterns");
-    Require(m.instruments.size() <= 128, "at most 128 instruments");
+    Require(m.patterns.size() <= 0xFFFF, "at most 65535 patterns");
+    Require(m.instruments.size() <= 255, "at most 255 instruments");
     for (std::size_t o = 0; o < m.orders.size(); ++o)
         Require(m.orders[o] < m.patterns.size(), "order " + std::to_string(o) + " names a pattern that is not stored");
 

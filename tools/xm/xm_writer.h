@@ -72,14 +72,14 @@ struct Instrument {
 struct Module {
     std::string name;
     std::string tracker = "muzu xm writer";
-    int channels = 2;  // 2..32
+    int channels = 2;  // 2..127; the original tracker writes up to 32
     int speed = 6;     // ticks per row, 1..31
     int bpm = 125;     // 32..255
     int restart = 0;
     bool linearPeriods = true;  // false: the Amiga frequency table
     std::vector<std::uint8_t> orders;  // pattern index per order
-    std::vector<Pattern> patterns;
-    std::vector<Instrument> instruments;
+    std::vector<Pattern> patterns;        // the original tracker writes up to 256; orders name only those
+    std::vector<Instrument> instruments;  // 0..255, as a cell names them; the original tracker writes up to 128
 };
 
 // The file's bytes. Throws std::invalid_argument naming the first field that the format cannot hold.
