@@ -13,7 +13,8 @@ const puppeteer = createRequire(path.join(path.resolve(nodeModules), 'drive'))('
 // What each scenario does once the question is up; each ends with the exit code the page must report.
 //   answer    how the question is answered: a key, or a click on a button
 //   shots     [name, seconds after the answer, count] of screenshots of the canvas: count of them, 0.2 s apart,
-//             NAME-0.png, NAME-1.png, ..., each with the page's clock just before it in NAME-0.clock, ...
+//             NAME-0.png, NAME-1.png, ..., each with the page's clock and the song's frame heard just before
+//             it in NAME-0.heard, ... (while the sound plays)
 //   box       the caption of the error box expected after the answer, what it names, and the key that closes it
 //   missing   the file removed from the page's folder: the browser's own report of its failed load is expected
 //   escape    seconds after the answer at which Esc is pressed
@@ -62,9 +63,15 @@ try {
   page.on('pageerror', (error) => problems.push(`page error: ${error.message}`));
   const loading = performance.now();
   await page.goto(url);
-  // The page's clock when it reports its end: the show's tick count runs on it, and the tunnel's motion with it.
-  await page.evaluate(() => new MutationObserver(() => { window.muzuEndedAtMs ??= performance.now(); })
-                              .observe(document.documentElement, { attributeFilter: ['data-exit-code'] }));
+  // The page's clock (the show's tick count runs on it, and the tunnel's motion with it) against the song's frame
+  // heard then, read every 50 ms while the sound plays, and the clock when the page reports its end.
+  await page.evaluate(() => {
+    window.muzuHeardNow = () => (typeof MuzuSound !== 'undefined' && MuzuSound.playing()
+      ? [performance.now(), MuzuSound.heardSeconds() * MuzuSound.rate - MuzuSound.offset] : null);
+    setInterval(() => { window.muzuLastHeard = window.muzuHeardNow() || window.muzuLastHeard; }, 50);
+    new MutationObserver(() => { window.muzuEndedAtMs ??= performance.now(); })
+      .observe(document.documentElement, { attributeFilter: ['data-exit-code'] });
+  });
 
   // The question, in the page.
   const question = await page.waitForSelector('.muzu-box', { timeout: 20000 });
@@ -134,10 +141,10 @@ try {
       const ended = await page.evaluate(() => document.documentElement.dataset.exitCode);
       if (place.hidden || ended !== undefined)
         fail(`no canvas for the ${name} at ${seconds(answered).toFixed(1)} s: the show ended with ${ended}`);
-      const clockMs = await page.evaluate(() => performance.now());
+      const heard = await page.evaluate(() => window.muzuHeardNow());
       await page.screenshot({ path: path.join(outDir, `${name}-${shot}.png`),
                               clip: { x: place.left, y: place.top, width: place.width, height: place.height } });
-      fs.writeFileSync(path.join(outDir, `${name}-${shot}.clock`), `${clockMs.toFixed(1)}\n`);
+      if (heard) fs.writeFileSync(path.join(outDir, `${name}-${shot}.heard`), `${heard.map((v) => v.toFixed(1)).join(' ')}\n`);
     }
     console.log(`screenshots of the ${name} from ${after} s after the answer`);
   }
@@ -155,9 +162,11 @@ try {
     ended: !document.getElementById('ended').hidden, again: !!document.getElementById('again'),
     canvas: !document.getElementById('canvas').hidden, full: !!document.fullscreenElement,
   }));
-  const endedAtMs = await page.evaluate(() => window.muzuEndedAtMs);
+  const [endedAtMs, lastHeard] = await page.evaluate(() => [window.muzuEndedAtMs, window.muzuLastHeard]);
   console.log(`exit code ${code} ${ended.toFixed(2)} s after the answer`);
-  fs.writeFileSync(path.join(outDir, 'ended.txt'), `${code} ${ended.toFixed(3)} ${endedAtMs.toFixed(1)}\n`);
+  fs.writeFileSync(path.join(outDir, 'ended.txt'), `${code} ${ended.toFixed(3)}\n`);
+  if (lastHeard)
+    fs.writeFileSync(path.join(outDir, 'last-heard.txt'), `${[...lastHeard, endedAtMs].map((v) => v.toFixed(1)).join(' ')}\n`);
   if (code !== plan.code) fail(`the page reports exit code ${code}, not ${plan.code}`);
   if (!after.ended || !after.again || after.canvas || after.full)
     fail(`the page does not show its end as it should: ${JSON.stringify(after)}`);
