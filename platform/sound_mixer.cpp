@@ -18,7 +18,7 @@ bool SoundMixer::IsOpen() {
 
 void SoundMixer::Begin(std::uint64_t latencyFrames) {
     std::lock_guard<std::mutex> guard(lock);
-    clock = PlaybackClock(SampleRate, latencyFrames);
+    clock = PlaybackClock(SoundMixRate, latencyFrames);
     mixed = 0;
     stopping = false;
     open = true;
@@ -69,7 +69,7 @@ void SoundMixer::Fill(std::int16_t* interleaved, std::size_t frames) {
         std::lock_guard<std::mutex> guard(lock);
         if (playing) {
             clock.MarkChunk(SndPosition{playing->Order(), playing->Row()}, mixed + done);
-            playing->Render(SampleRate, interleaved + 2 * done, chunk);
+            playing->Render(SoundMixRate, interleaved + 2 * done, chunk);
             if (playing->EndEntries() != endEntriesMixed) {
                 endEntriesMixed = playing->EndEntries();
                 lastEndEntryFrame = mixed + done;
@@ -105,7 +105,7 @@ void SoundMixer::RunSilentClock(std::size_t bufferFrames) {
         Fill(scratch.data(), bufferFrames);
         ++buffers;
         // Due times follow from the start, so the clock keeps real time however late a wake-up comes.
-        const auto due = start + std::chrono::microseconds(buffers * bufferFrames * 1000000u / SampleRate);
+        const auto due = start + std::chrono::microseconds(buffers * bufferFrames * 1000000u / SoundMixRate);
         std::unique_lock<std::mutex> guard(lock);
         if (stopRequested.wait_until(guard, due, [this] { return stopping; })) return;
     }

@@ -19,7 +19,6 @@ std::uint64_t MonotonicUs();
 
 class SoundMixer {
 public:
-    static constexpr int SampleRate = SoundMixRate;
     static constexpr std::size_t ChunkFrames = 128;  // mixed at a time, each with its position marked
 
     virtual ~SoundMixer() = default;
@@ -56,7 +55,7 @@ protected:
     std::uint64_t HeardFrame();
 
     std::mutex lock;  // the playing module, the clock and the stop request
-    PlaybackClock clock{SampleRate, 0};
+    PlaybackClock clock{SoundMixRate, 0};
 
 private:
     void RunSilentClock(std::size_t bufferFrames);

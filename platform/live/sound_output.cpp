@@ -10,7 +10,7 @@ namespace live {
 void SoundOutput::Open() {
     if (IsOpen()) return;
     SDL_AudioSpec wanted{};
-    wanted.freq = SampleRate;
+    wanted.freq = SoundMixRate;
     wanted.format = AUDIO_S16SYS;
     wanted.channels = 2;
     wanted.samples = static_cast<Uint16>(BufferFrames);

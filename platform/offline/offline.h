@@ -13,11 +13,6 @@
 
 namespace offline {
 
-// The show's timing: every 20 ms frame renders 882 sound frames in step.
-constexpr int SampleRate = SoundMixRate;
-using ::FramePeriodMs;
-using ::SoundFramesPerFrame;
-
 // What GetTickCount reports when the show starts, unless set otherwise: the same on every run.
 constexpr DWORD DefaultStartTicks = 1000000;
 
@@ -43,7 +38,7 @@ struct Frame {
 
 // Receives each presented frame.
 using FrameSink = std::function<void(const Frame&)>;
-// Receives the sound that plays with each presented frame: 16-bit interleaved stereo at SampleRate.
+// Receives the sound that plays with each presented frame: 16-bit interleaved stereo at SoundMixRate.
 using SoundSink = std::function<void(const std::int16_t* interleaved, std::size_t frames)>;
 
 // Receives, as they happen, the steps of the sound's start ("sound opened", "song playing") and of the show's way

@@ -29,13 +29,13 @@ void AdvanceSound(std::uint64_t elapsedMs) {
     Output& output = TheOutput();
     if (!output.open) return;
     output.playedMs += elapsedMs;
-    const std::uint64_t due = output.playedMs * SampleRate / 1000;
+    const std::uint64_t due = output.playedMs * SoundMixRate / 1000;
     const std::size_t frames = static_cast<std::size_t>(due - output.renderedFrames);
     output.renderedFrames = due;
     const std::size_t start = output.pending.size();
     output.pending.resize(start + 2 * frames, 0);
     // Without a playing module the output plays silence, so sound and frames stay in step.
-    if (output.playing) output.playing->Render(SampleRate, output.pending.data() + start, frames);
+    if (output.playing) output.playing->Render(SoundMixRate, output.pending.data() + start, frames);
 }
 
 void MoveSoundOn(std::uint64_t ms) { AdvanceSound(ms); }

@@ -16,7 +16,7 @@ void PageSoundOutput::Open() {
     Begin(SilentBufferFrames);
     silentSinceUs.reset();
     open = true;
-    muzu_sound_open(SampleRate);
+    muzu_sound_open(SoundMixRate);
 }
 
 void PageSoundOutput::Close() {
@@ -47,7 +47,7 @@ void PageSoundOutput::KeepSilentClock() {
     }
     // A buffer ahead of the wall clock, as the silent clock of the other outputs; a page in the background
     // catches up when it next runs.
-    const std::uint64_t due = silentFromFrame + (now - *silentSinceUs) * SampleRate / 1000000u + SilentBufferFrames;
+    const std::uint64_t due = silentFromFrame + (now - *silentSinceUs) * SoundMixRate / 1000000u + SilentBufferFrames;
     for (std::uint64_t mixed = MixedFrames(); mixed < due; mixed += SilentBufferFrames) MixForPage(SilentBufferFrames);
 }
 

@@ -8,10 +8,10 @@ void WaveOutput::Open() {
     WAVEFORMATEX format{};
     format.wFormatTag = WAVE_FORMAT_PCM;
     format.nChannels = 2;
-    format.nSamplesPerSec = SampleRate;
+    format.nSamplesPerSec = SoundMixRate;
     format.wBitsPerSample = 16;
     format.nBlockAlign = 4;
-    format.nAvgBytesPerSec = SampleRate * 4;
+    format.nAvgBytesPerSec = SoundMixRate * 4;
     bufferDone = CreateEventA(nullptr, FALSE, FALSE, nullptr);
     const MMRESULT opened =
         bufferDone ? waveOutOpen(&device, WAVE_MAPPER, &format, reinterpret_cast<DWORD_PTR>(bufferDone), 0,

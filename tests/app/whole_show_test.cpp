@@ -69,7 +69,7 @@ std::uint64_t PredictedEndFrame() {
     std::ostringstream log;
     openmpt::module module(file, log);
     const double endMs = module.set_position_order_row(7, 62) * 1000.0;
-    return static_cast<std::uint64_t>(std::ceil(endMs / offline::FramePeriodMs - 1e-9)) - 1;
+    return static_cast<std::uint64_t>(std::ceil(endMs / FramePeriodMs - 1e-9)) - 1;
 }
 
 // The fixture's order and row as frame `index` reads them: two 10 ms rows per 20 ms frame.
@@ -81,7 +81,7 @@ std::string PositionOfFrame(std::uint64_t index) {
 std::string ExpectedReport(std::uint64_t presented, const std::string& last, const std::string& ended,
                            const std::string& ticks = "") {
     return "presented " + std::to_string(presented) + ", sound " +
-           std::to_string(presented * offline::SoundFramesPerFrame) + ", last presented " + last +
+           std::to_string(presented * SoundFramesPerFrame) + ", last presented " + last +
            ", ended reading " + ended + ", ticks" + ticks + ", screens";
 }
 

@@ -19,7 +19,7 @@ using Clock = std::chrono::steady_clock;
 using live::SoundOutput;
 
 const std::string FastModule = MUZU_FAST_XM;  // 10 ms rows, 64 rows an order
-constexpr double FramesPerRow = SoundOutput::SampleRate / 100.0;
+constexpr double FramesPerRow = SoundMixRate / 100.0;
 
 void UseAudioDriver(const char* driver) { setenv("SDL_AUDIODRIVER", driver, 1); }
 
@@ -55,8 +55,8 @@ TEST(LiveSound, TheSongRunsInRealTimeWhenTheDummyDriverIsAskedForAndWithNoDevice
 
         // The heard sound advances with the wall clock, to within one buffer and a little scheduling.
         const double elapsed = Seconds(secondAt - firstAt);
-        const double heardSeconds = static_cast<double>(second.heard - first.heard) / SoundOutput::SampleRate;
-        const double slack = static_cast<double>(second.buffer) / SoundOutput::SampleRate + 0.1;
+        const double heardSeconds = static_cast<double>(second.heard - first.heard) / SoundMixRate;
+        const double slack = static_cast<double>(second.buffer) / SoundMixRate + 0.1;
         EXPECT_NEAR(heardSeconds, elapsed, slack);
         // So does the song's position: 10 ms a row.
         ASSERT_TRUE(firstPoint && secondPoint);

@@ -154,34 +154,35 @@ shoot() {
   /usr/bin/import -window root -crop "$(geometry "$window")" +repage "$work/window.png"
 }
 
-# After a few dozen frames: where the window lies, and what it shows.
+# True once the window shows the intro's white, which fills it but for Wine's frame; a window that GL never drew
+# into stays black.
+shows_picture() {
+  shoot
+  mean=$(/usr/bin/convert "$work/window.png" -format "%[fx:mean]" info:)
+  awk -v m="$mean" 'BEGIN { exit !(m > 0.5) }'
+}
+# Once the show draws: where the window lies, and what it shows.
 case "$scenario" in
 windowed | close | destroyed | other-folder | fullscreen-kill)
-  sleep 1.6
+  wait_for 15 shows_picture || fail "the window shows no picture (mean $mean)"
   read -r width height left _ <<<"$(geometry "$window" | tr 'x+' '  ')"
   ;;
 esac
 case "$scenario" in
 windowed | close | other-folder)
   [ "$height" -lt "${screen#*x}" ] || fail "the No answer gave a window of the screen's height: $(geometry "$window")"
-  shoot
-  # The intro's white fills the window but for Wine's frame; a window that GL never drew into stays black.
-  mean=$(/usr/bin/convert "$work/window.png" -format "%[fx:mean]" info:)
-  awk -v m="$mean" 'BEGIN { exit !(m > 0.5) }' || fail "the window shows no picture (mean $mean)"
   pactl list short sink-inputs | grep -q . || fail "the show plays nothing through the sound server"
   ;;
 fullscreen)
   # The title scene, from 7.7 s of the song: once its first white flash has faded, pictures on black stay
   # still between the beats. A black corner tells such a frame from the flash and from the intro's white.
-  sleep 9
-  still=""
-  for _ in $(seq 20); do
+  still_title() {
     shoot
-    corner=$(/usr/bin/convert "$work/window.png" -crop 16x16+0+0 -format "%[fx:maxima]" info:)
-    [ "$corner" = 0 ] && { still=1; break; }
-    sleep 0.2
-  done
-  [ -n "$still" ] || fail "the title scene never showed a still frame"
+    [ "$(/usr/bin/convert "$work/window.png" -crop 16x16+0+0 -format "%[fx:maxima]" info:)" = 0 ]
+  }
+  # The intro's white first: until the show draws, the window is black as well.
+  wait_for 15 shows_picture || fail "the window shows no picture (mean $mean)"
+  wait_for 30 still_title || fail "the title scene never showed a still frame"
   read -r mae far frame <<<"$(nearest_frame "$work/window.png" "$work"/capture/frame-*.png)"
   echo "nearest Linux frame: $frame, mean difference $mae, pixels more than 10% apart: $far"
   # Both sides draw with Mesa here and agree to the pixel; another GL may round edges and filter textures a

@@ -15,7 +15,7 @@ namespace {
 
 std::optional<std::uint64_t> ExpectedFrames(const SongTiming& song) {
     if (!song.secondsUntil) return std::nullopt;
-    return static_cast<std::uint64_t>(*song.secondsUntil * 1000.0 / offline::FramePeriodMs);
+    return static_cast<std::uint64_t>(*song.secondsUntil * 1000.0 / FramePeriodMs);
 }
 
 }  // namespace
@@ -41,7 +41,7 @@ CaptureSession::CaptureSession(const CaptureOptions& chosen)
         std::fprintf(stderr, "muzu-capture: %s; nothing was written\n", error.c_str());
         return;
     }
-    wav = std::make_unique<WavWriter>(folder.Staging() + "/audio.wav", offline::SampleRate);
+    wav = std::make_unique<WavWriter>(folder.Staging() + "/audio.wav", SoundMixRate);
     if (!wav->Ok()) {
         std::fprintf(stderr, "muzu-capture: %s\n", wav->Error().c_str());
         wav.reset();
@@ -116,7 +116,7 @@ void CaptureSession::StopAfterRange(std::uint64_t frameIndex) {
 // whatever the song does, and ends the capture there.
 void CaptureSession::StopIfSongRepeated(std::uint64_t frameIndex) {
     if (songRepeated || options.toFrame) return;
-    const double showSeconds = static_cast<double>(frameIndex + 1) * offline::FramePeriodMs / 1000.0;
+    const double showSeconds = static_cast<double>(frameIndex + 1) * FramePeriodMs / 1000.0;
     const bool overlong = showSeconds >= song.longestSeconds;
     if (!overlong && !offline::SongRepeated()) return;
     songRepeated = true;
@@ -163,7 +163,7 @@ bool CaptureSession::Finish() {
 
     const bool placed = PlaceOutputs();
     const double wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-    const double showSeconds = static_cast<double>(framesPresented) * offline::FramePeriodMs / 1000.0;
+    const double showSeconds = static_cast<double>(framesPresented) * FramePeriodMs / 1000.0;
     std::printf("muzu-capture: %llu frames (%.2f s of show) in %.2f s, %.1fx real time", 
                 static_cast<unsigned long long>(framesPresented), showSeconds, wallSeconds,
                 wallSeconds > 0 ? showSeconds / wallSeconds : 0.0);
@@ -179,7 +179,7 @@ bool CaptureSession::Finish() {
                     static_cast<unsigned long long>(options.fromFrame));
     if (wav && placed) {
         std::printf("  sound: %s (%llu stereo frames at %d Hz%s", wavPath.c_str(),
-                    static_cast<unsigned long long>(wav->Frames()), offline::SampleRate,
+                    static_cast<unsigned long long>(wav->Frames()), SoundMixRate,
                     wav->Error().empty() ? "" : ", incomplete");
         if (stoppedAtTo)
             std::printf(", the show up to the end of frame %llu, where --to stopped it",

@@ -17,11 +17,11 @@ void ProgressLine::Update(std::uint64_t framesDone, bool force) {
     if (!force && now - lastShown < std::chrono::milliseconds(200)) return;
     lastShown = now;
     const double wall = std::chrono::duration<double>(now - started).count();
-    const double showSeconds = static_cast<double>(framesDone) * offline::FramePeriodMs / 1000.0;
+    const double showSeconds = static_cast<double>(framesDone) * FramePeriodMs / 1000.0;
     const double speed = wall > 0 ? showSeconds / wall : 0.0;
     char left[48] = "";
     if (expectedFrames && speed > 0 && *expectedFrames > framesDone) {
-        const double remaining = static_cast<double>(*expectedFrames - framesDone) * offline::FramePeriodMs / 1000.0;
+        const double remaining = static_cast<double>(*expectedFrames - framesDone) * FramePeriodMs / 1000.0;
         std::snprintf(left, sizeof left, ", about %.0f s left", remaining / speed);
     }
     std::fprintf(stderr, "\r\033[Kframe %llu, show time %.2f s, %.1fx real time%s", static_cast<unsigned long long>(framesDone),

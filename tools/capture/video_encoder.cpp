@@ -112,7 +112,7 @@ bool VideoEncoder::Add(const offline::Frame& frame) {
         const std::string size = std::to_string(frame.width) + "x" + std::to_string(frame.height);
         std::string reason;
         encoder = Spawn({"ffmpeg", "-hide_banner", "-loglevel", "error", "-y", "-f", "rawvideo", "-pix_fmt", "rgba",
-                         "-s", size, "-framerate", std::to_string(1000 / offline::FramePeriodMs), "-i", "-", "-vf",
+                         "-s", size, "-framerate", std::to_string(1000 / FramePeriodMs), "-i", "-", "-vf",
                          "vflip", "-c:v", "libx264", "-preset", "fast", "-crf", "16", "-pix_fmt", "yuv420p",
                          picturePath},
                         &pipe, &reason);
@@ -148,8 +148,8 @@ bool VideoEncoder::Finish(const std::string& wavPath) {
         Abandon();
         return false;
     }
-    const std::uint64_t firstSample = firstFrame * offline::SoundFramesPerFrame;
-    const std::uint64_t endSample = (firstFrame + framesAdded) * offline::SoundFramesPerFrame;
+    const std::uint64_t firstSample = firstFrame * SoundFramesPerFrame;
+    const std::uint64_t endSample = (firstFrame + framesAdded) * SoundFramesPerFrame;
     const std::string trim = "atrim=start_sample=" + std::to_string(firstSample) +
                              ":end_sample=" + std::to_string(endSample) + ",asetpts=PTS-STARTPTS";
     const std::string muxed = Run({"ffmpeg", "-nostdin", "-hide_banner", "-loglevel", "error", "-y", "-i",

@@ -251,7 +251,7 @@ std::uint64_t FrameOfOrder(int order) {
     std::ifstream file(std::string(MUZU_SHOW_DIR) + "/plonkk.xm", std::ios::binary);
     std::ostringstream log;
     openmpt::module module(file, log);
-    return static_cast<std::uint64_t>(module.set_position_order_row(order, 0) * 1000.0 / offline::FramePeriodMs);
+    return static_cast<std::uint64_t>(module.set_position_order_row(order, 0) * 1000.0 / FramePeriodMs);
 }
 
 const std::set<std::string> UpToTheTunnel = {
@@ -281,7 +281,7 @@ TEST(SceneCapture, StartedAfterThirtyDaysOfUptime) {
 
 // The 32-bit tick count wraps a second into the tunnel: its flight goes on without a jump.
 TEST(SceneCapture, TheTickCountWrapsDuringTheTunnel) {
-    const std::uint64_t wrapAtMs = FrameOfOrder(3) * offline::FramePeriodMs + 1000;
+    const std::uint64_t wrapAtMs = FrameOfOrder(3) * FramePeriodMs + 1000;
     std::set<std::string> required = UpToTheTunnel;
     required.insert("tunnel across the wrap");
     EXPECT_EXIT(RunChecked(static_cast<DWORD>(0x100000000u - wrapAtMs), FrameOfOrder(4), required),
