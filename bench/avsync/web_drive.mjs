@@ -2,21 +2,13 @@
 // on the screen to REGION_FILE for the probe, and closes the browser after SECONDS.
 // usage: node web_drive.mjs URL SECONDS NODE_MODULES_DIR WORK_DIR REGION_FILE
 import fs from 'node:fs';
-import { createRequire } from 'node:module';
-import path from 'node:path';
+
+import { launchChromium } from '../web/chromium.mjs';
 
 const [url, seconds, nodeModules, work, regionFile] = process.argv.slice(2);
-const puppeteer = createRequire(path.join(path.resolve(nodeModules), 'drive'))('puppeteer-core');
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
-const browser = await puppeteer.launch({
-  executablePath: '/usr/bin/chromium', headless: false, defaultViewport: null,
-  ignoreDefaultArgs: ['--enable-automation'],
-  args: ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--autoplay-policy=no-user-gesture-required',
-         '--no-first-run', '--no-default-browser-check', '--password-store=basic', '--window-position=0,0',
-         '--window-size=1280,800', `--user-data-dir=${path.join(work, 'profile')}`,
-         ...(process.getuid() === 0 ? ['--no-sandbox'] : [])],
-});
+const browser = await launchChromium(nodeModules, work);
 try {
   const [page] = await browser.pages();
   await page.goto(url);

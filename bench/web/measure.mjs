@@ -2,11 +2,10 @@
 // and the intervals between the frames the page handed to the browser.
 // usage: node measure.mjs URL SECONDS NODE_MODULES_DIR WORK_DIR
 import fs from 'node:fs';
-import { createRequire } from 'node:module';
-import path from 'node:path';
+
+import { launchChromium } from './chromium.mjs';
 
 const [url, seconds, nodeModules, work] = process.argv.slice(2);
-const puppeteer = createRequire(path.join(path.resolve(nodeModules), 'measure'))('puppeteer-core');
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
 // Clock ticks of CPU (user + system) used so far by a process and everything it started.
@@ -25,14 +24,7 @@ function cpuTicks(root) {
   return ticks;
 }
 
-const browser = await puppeteer.launch({
-  executablePath: '/usr/bin/chromium', headless: false, defaultViewport: null,
-  ignoreDefaultArgs: ['--enable-automation'],
-  args: ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--autoplay-policy=no-user-gesture-required',
-         '--no-first-run', '--no-default-browser-check', '--password-store=basic', '--window-position=0,0',
-         '--window-size=1280,800', `--user-data-dir=${path.join(work, 'profile')}`,
-         ...(process.getuid() === 0 ? ['--no-sandbox'] : [])],
-});
+const browser = await launchChromium(nodeModules, work);
 try {
   const [page] = await browser.pages();
   const loading = performance.now();
