@@ -88,8 +88,8 @@ void StartRecording(Recording& recording, const std::string& sink) {
         if (recording.failed) Fail("the sound server refused the connection", context);
         pa_threaded_mainloop_wait(recording.loop);
     }
-    const pa_sample_spec spec{PA_SAMPLE_S16LE, Rate, 2};
-    recording.stream = pa_stream_new(context, "avsync", &spec, nullptr);
+    const pa_sample_spec format{PA_SAMPLE_S16LE, Rate, 2};
+    recording.stream = pa_stream_new(context, "avsync", &format, nullptr);
     pa_stream_set_read_callback(recording.stream, ReadFragment, &recording);
     // The server's own fragment size: a small one would make the null sink run with a small latency, and the
     // show's stream would run dry in it.
