@@ -4,6 +4,7 @@
 mergeInto(LibraryManager.library, {
   $MuzuSound: {
     WorkletFile: 'muzu-sound.js',
+    LatencySeconds: 0.2,
     StartLimitMs: 1000,  // a context not running this long after the output opened is taken as not starting
     // The output's states, numbered as page.h numbers them.
     Starting: 0, Playing: 1, Silent: 2,
@@ -16,14 +17,16 @@ mergeInto(LibraryManager.library, {
     failed: false,     // the page has no audio worklet to play through
     handed: 0,         // frames of the program's count handed to the worklet so far
     offset: null,      // the context's frame minus the program's frame, as the worklet last played them
+    starved: 0,        // frames the worklet played as silence, once the song began, for want of the song's
     // Called in the user's gesture: makes the audio context, or resumes it, and loads the worklet.
     unlock: function() {
       if (MuzuSound.failed) return;
       try {
         if (!MuzuSound.context) {
-          // The browser's larger output buffers ('playback') ride out a busy machine without gaps; the pictures
-          // follow the sound heard whatever its latency.
-          MuzuSound.context = new AudioContext({ sampleRate: MuzuSound.rate, latencyHint: 'playback' });
+          // Output buffers of 0.2 s ride out a busy machine without gaps (with 'playback' Chromium's output still
+          // ran dry, a 23 ms gap at a time, on two busy cores); the pictures follow the sound heard whatever its
+          // latency.
+          MuzuSound.context = new AudioContext({ sampleRate: MuzuSound.rate, latencyHint: MuzuSound.LatencySeconds });
           MuzuSound.context.onstatechange = MuzuSound.connect;
           MuzuSound.loading = MuzuSound.context.audioWorklet.addModule(MuzuSound.WorkletFile)
             .then(function() { MuzuSound.loading = null; MuzuSound.connect(); })
@@ -53,6 +56,7 @@ mergeInto(LibraryManager.library, {
     answer: function(message) {
       var report = message.data;
       if (report.frame !== null) MuzuSound.offset = report.contextFrame - report.frame;
+      MuzuSound.starved = report.starved;
       if (report.want > 0 && MuzuSound.opened && !ABORT) MuzuSound.send(report.want);
     },
     send: function(frames) {
