@@ -6,7 +6,8 @@ extern "C" {
 
 // ---- Waits (the program sleeps and the browser runs until one ends) ------------------------------------------
 // Until untilMs on the clock of ClockMs (none when negative), a page event, or, with untilFrame, the browser's
-// next animation frame; a hidden page, which has none, ends it at the time.
+// next animation frame (a hidden page, which has none, ends it at the time) once the GPU has drawn the frame
+// presented last (waited for a quarter of a second at most).
 void muzu_page_wait(double untilMs, int untilFrame);
 // The in-page box with the caption, the text and Yes and No (yesNo) or OK; the answer: 1 for Yes or OK, 0 for No.
 // The answer, a click or a key, is the user's gesture that lets the page start its sound and go fullscreen.

@@ -10,6 +10,8 @@ mergeInto(LibraryManager.library, {
     listening: false,
     presented: 0,       // frames handed to the browser
     presentTimes: [],   // when the latest of them were handed over (performance.now()), for measuring the pacing
+    fence: null,        // after the latest of them: signalled once the GPU has drawn it
+    DrawnLimitMs: 250,  // how long the program waits for the GPU at most
     // The kinds of event, numbered as page.h numbers them.
     KeyDown: 1, KeyUp: 2, FullscreenLeft: 3, Resized: 4, Shown: 5,
     // Windows' virtual-key codes of the keys the show may use, by KeyboardEvent.code.
@@ -22,6 +24,13 @@ mergeInto(LibraryManager.library, {
     post: function(kind, value) {
       MuzuPage.events.push([kind, value]);
       MuzuPage.wake();
+    },
+    // Whether the GPU has drawn the latest frame handed over (a lost context draws nothing more).
+    drawn: function() {
+      var fence = MuzuPage.fence;
+      if (!fence || !GLctx || GLctx.isContextLost()) return true;
+      var status = GLctx.getSyncParameter(fence, GLctx.SYNC_STATUS);
+      return status === null || status === GLctx.SIGNALED;
     },
     wake: function() {
       var wake = MuzuPage.wakeWait;
@@ -138,11 +147,26 @@ mergeInto(LibraryManager.library, {
     var resuming = Asyncify.state !== Asyncify.State.Normal;
     if (!resuming && (MuzuPage.events.length || (delay === 0 && !untilFrame))) return;
     MuzuPage.sleep(function(resume) {
-      var timer = delay !== null ? setTimeout(resume, delay) : null;
-      var frame = untilFrame ? requestAnimationFrame(function() { resume(); }) : null;
-      MuzuPage.wakeWait = function() {
+      var begun = performance.now(), timer = null, frame = null;
+      var cancel = function() {
         if (timer !== null) clearTimeout(timer);
         if (frame !== null) cancelAnimationFrame(frame);
+        timer = frame = null;
+      };
+      // The browser's turn after a frame lasts also until the GPU has drawn that frame: a slow GPU (a software
+      // one under load) is never handed frames faster than it draws them, which would queue them up and show
+      // each later and later after its sound.
+      var over = function() {
+        cancel();
+        if (untilFrame && !MuzuPage.drawn() && performance.now() - begun < MuzuPage.DrawnLimitMs)
+          timer = setTimeout(over, 1);
+        else
+          resume();
+      };
+      if (delay !== null) timer = setTimeout(over, delay);
+      if (untilFrame) frame = requestAnimationFrame(over);
+      MuzuPage.wakeWait = function() {
+        cancel();
         resume();
       };
     });
@@ -217,5 +241,10 @@ mergeInto(LibraryManager.library, {
     MuzuPage.presented++;
     MuzuPage.presentTimes.push(performance.now());
     if (MuzuPage.presentTimes.length > 20000) MuzuPage.presentTimes.splice(0, 10000);
+    if (GLctx && GLctx.fenceSync && !GLctx.isContextLost()) {
+      if (MuzuPage.fence) GLctx.deleteSync(MuzuPage.fence);
+      MuzuPage.fence = GLctx.fenceSync(GLctx.SYNC_GPU_COMMANDS_COMPLETE, 0);
+      GLctx.flush();
+    }
   },
 });

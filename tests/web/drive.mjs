@@ -14,7 +14,8 @@ const puppeteer = createRequire(path.join(path.resolve(nodeModules), 'drive'))('
 //   answer    how the question is answered: a key, or a click on a button
 //   shots     [name, seconds after the answer, count] of screenshots of the canvas: count of them, 0.2 s apart,
 //             NAME-0.png, NAME-1.png, ..., each with the page's clock and the song's frame heard just before
-//             it in NAME-0.heard, ... (while the sound plays)
+//             it and just after it in NAME-0.heard, ... (while the sound plays): the browser shows a frame
+//             drawn somewhere between the two
 //   box       the caption of the error box expected after the answer, what it names, and the key that closes it
 //   missing   the file removed from the page's folder: the browser's own report of its failed load is expected
 //   escape    seconds after the answer at which Esc is pressed
@@ -141,10 +142,12 @@ try {
       const ended = await page.evaluate(() => document.documentElement.dataset.exitCode);
       if (place.hidden || ended !== undefined)
         fail(`no canvas for the ${name} at ${seconds(answered).toFixed(1)} s: the show ended with ${ended}`);
-      const heard = await page.evaluate(() => window.muzuHeardNow());
+      const heardBefore = await page.evaluate(() => window.muzuHeardNow());
       await page.screenshot({ path: path.join(outDir, `${name}-${shot}.png`),
                               clip: { x: place.left, y: place.top, width: place.width, height: place.height } });
-      if (heard) fs.writeFileSync(path.join(outDir, `${name}-${shot}.heard`), `${heard.map((v) => v.toFixed(1)).join(' ')}\n`);
+      const heardAfter = await page.evaluate(() => window.muzuHeardNow());
+      if (heardBefore && heardAfter)
+        fs.writeFileSync(path.join(outDir, `${name}-${shot}.heard`), `${[...heardBefore, ...heardAfter].map((v) => v.toFixed(1)).join(' ')}\n`);
     }
     console.log(`screenshots of the ${name} from ${after} s after the answer`);
   }
@@ -164,6 +167,8 @@ try {
   }));
   const [endedAtMs, lastHeard] = await page.evaluate(() => [window.muzuEndedAtMs, window.muzuLastHeard]);
   console.log(`exit code ${code} ${ended.toFixed(2)} s after the answer`);
+  const starved = await page.evaluate(() => (typeof MuzuSound !== 'undefined' ? MuzuSound.starved : 0));
+  if (starved) console.log(`the page's audio ran out of the song for ${(starved / 44.1).toFixed(0)} ms in all`);
   fs.writeFileSync(path.join(outDir, 'ended.txt'), `${code} ${ended.toFixed(3)}\n`);
   if (lastHeard)
     fs.writeFileSync(path.join(outDir, 'last-heard.txt'), `${[...lastHeard, endedAtMs].map((v) => v.toFixed(1)).join(' ')}\n`);

@@ -2,7 +2,7 @@
 # End-to-end runs of the show's web page (the folder ./web.sh wrote) in Debian's Chromium, headful under Xvfb with
 # its sound going to a null sink of the run's own, served from 127.0.0.1 by Python, driven by drive.mjs:
 #   song             N answers the question; the canvas is 640x480 in the middle of the page; a still frame of the
-#                    title scene matches the nearest frame of muzu-capture (the tunnel's nearest is reported); the sound
+#                    title scene and one of the tunnel match the nearest frames of muzu-capture; the sound
 #                    recorded from the null sink follows the capture's sound; exit code 1 at the song's end,
 #                    about 61.2 s after the answer
 #   escape           a click on No; Esc ends the show with 0
@@ -94,33 +94,33 @@ song)
   read -r _ ended <"$work/out/ended.txt"
   # The tunnel's motion and its dancers run on the show's tick count, the scene on the song heard. The page's tick
   # count is its clock, which starts with the page; muzu-capture's is set with --ticks, and its song's time at a
-  # frame is its clock's, 20 ms a frame. The song's time at the screenshot: the song's end (order 7, row 62 heard:
-  # the time of the capture's frame after its last) less the page's time from its last reading of the sound to
-  # its end, less the song's frames heard from the screenshot to that reading. A capture whose tick count reads the
-  # page's clock at that song time reads it at every frame.
+  # frame is its clock's, 20 ms a frame. The song's time at a reading: the song's end (order 7, row 62 heard: the
+  # time of the capture's frame after its last) less the page's time from its last reading of the sound to its end,
+  # less the song's frames heard from the reading to that last one. A capture whose tick count reads the page's
+  # clock at that song time reads it at every frame. The screenshot shows a frame drawn between the readings just
+  # before and just after it, give or take the frame on the screen when it began.
   [ -f "$work/out/tunnel-0.heard" ] && [ -f "$work/out/last-heard.txt" ] ||
     fail "the page's sound was not playing at the tunnel's screenshot or before its end"
-  read -r shot_ms shot_frame <"$work/out/tunnel-0.heard"
+  read -r shot_ms shot_frame _ after_frame <"$work/out/tunnel-0.heard"
   read -r last_ms last_frame page_end_ms <"$work/out/last-heard.txt"
   read -r frames _ < <(sed -n 's/^muzu-capture: \([0-9]*\) frames.*/\1/p' "$work/capture-song.log")
-  read -r ticks expected < <(awk -v n="$frames" -v sm="$shot_ms" -v sf="$shot_frame" -v lm="$last_ms" \
-                                 -v lf="$last_frame" -v e="$page_end_ms" 'BEGIN {
+  read -r ticks first last < <(awk -v n="$frames" -v sm="$shot_ms" -v sf="$shot_frame" -v af="$after_frame" \
+                                   -v lm="$last_ms" -v lf="$last_frame" -v e="$page_end_ms" 'BEGIN {
     song_ms = 20 * (n + 1) - (e - lm) - (lf - sf) / 44.1
-    printf "%d %d\n", sm - song_ms, song_ms / 20 - 1 }')
+    printf "%d %d %d\n", sm - song_ms, song_ms / 20 - 3, (song_ms + (af - sf) / 44.1) / 20 + 1 }')
   [ "$ticks" -ge 0 ] || fail "the page's clock read $shot_ms ms at the song's $shot_frame, before the song began"
-  capture tunnel 0 --from $((expected - 25)) --to $((expected + 25)) --ticks "$ticks"
+  capture tunnel 0 --from "$first" --to "$last" --ticks "$ticks"
   cp "$work/out/tunnel-0.png" "$work/out/tunnel.png"
-  for name in title tunnel; do
+  # Measured here: the title 0.00001 to 0.00003 and 0%, the tunnel 0.005 to 0.016 and 0.6 to 3.2%. WebGL through
+  # SwiftShader rounds edges and filters textures a little differently from Mesa's OSMesa, most on the tunnel's many
+  # small faces. The nearest wrong title picture is 0.0067 apart with 1.4% of its pixels; the tunnel's next frame,
+  # 20 ms on, is 0.048 apart.
+  for bound in "title 0.01 0.04" "tunnel 0.03 0.06"; do
+    read -r name mean_bound far_bound <<<"$bound"
     read -r mae far frame <<<"$(nearest_frame "$work/out/$name.png" "$work/capture-$name"/frame-*.png)"
     echo "$name: nearest capture frame $frame, mean difference $mae, pixels more than 10% apart: $far"
-    [ "$name" = tunnel ] && echo "  (the page's clock put it at frame $expected)"
-    # Measured here: the title 0.00001 to 0.00003 and 0%. WebGL through SwiftShader rounds edges and filters
-    # textures a little differently from Mesa's OSMesa. The nearest wrong title picture is 0.0067 apart with 1.4%
-    # of its pixels. The tunnel's nearest frame came 0.00009 to 0.16 apart, 7 to 17 frames from where the clocks
-    # put it (its next frame, 20 ms on, is 0.048 apart, and its rings repeat): until that is understood it is only
-    # reported.
-    [ "$name" = tunnel ] && continue
-    awk -v m="$mae" -v f="$far" 'BEGIN { exit !(m < 0.01 && f < 0.04) }' ||
+    [ "$name" = tunnel ] && echo "  (the page's readings put it between frames $first and $last)"
+    awk -v m="$mae" -v f="$far" -v mb="$mean_bound" -v fb="$far_bound" 'BEGIN { exit !(m < mb && f < fb) }' ||
       fail "the $name differs from the capture's $frame: mean $mae, $far of the pixels more than 10%"
   done
   node "$here/loudness.mjs" "$work/heard.wav" "$work/capture-song/audio.wav" ||
