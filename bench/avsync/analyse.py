@@ -2,11 +2,13 @@
 """The figures of bench/avsync: each title-scene beat's kick, found in the recorded sound, against its white flash,
 found in the watched frames, on one clock.
 
-usage: analyse.py REFERENCE_WAV RUN_PREFIX... [--swaps FRAME_LOG...] [--shift-sound MS]
+usage: analyse.py REFERENCE_WAV RUN_PREFIX... [--swaps FRAME_LOG...] [--shift-sound MS] [--page]
 
 REFERENCE_WAV is muzu-capture's audio.wav of the same player: the song's samples from its first row on. Each
 RUN_PREFIX names a recording of avsync_probe (.raw, .clock, .frames). A swap log per run (MUZU_FRAME_LOG) moves
 each flash to the swap that showed it. --shift-sound delays every kick by MS, as a sound arriving later would.
+--page: the runs are the web page's, whose frame log (?frame-log) gives the flashes at the times the page saw the
+GPU had drawn them (RUN_PREFIX.frames) and at the times it handed them to the browser (RUN_PREFIX.handed).
 """
 import bisect
 import statistics
@@ -118,10 +120,10 @@ def flash_edges(path):
     return edges, resolution
 
 
-def run_offsets(reference, prefix, swaps, shift_ms):
+def run_offsets(reference, prefix, swaps, shift_ms, frames=".frames"):
     recorded = read_recording(prefix + ".raw")
     points = clock_points(prefix + ".clock")
-    flashes, resolution = flash_edges(prefix + ".frames")
+    flashes, resolution = flash_edges(prefix + frames)
     swap_times = [int(line) for line in open(swaps)] if swaps else None
     song_start = first_sound(reference)
     guess = 0  # the first beat is searched from the recording's start
@@ -163,6 +165,9 @@ def main():
         at = args.index("--shift-sound")
         shift = float(args[at + 1])
         del args[at:at + 2]
+    page = "--page" in args
+    if page:
+        args.remove("--page")
     swaps = []
     if "--swaps" in args:
         at = args.index("--swaps")
@@ -177,11 +182,14 @@ def main():
         seen += run
         if swaps:
             swapped += run_offsets(reference, prefix, swaps[i], shift)[0]
+        if page:
+            swapped += run_offsets(reference, prefix, None, shift, ".handed")[0]
     if not seen:
         sys.exit("no flash matched a kick")
-    figures("flashes as seen on the screen", seen)
+    figures("flashes as the page saw them drawn by the GPU" if page else "flashes as seen on the screen", seen)
     if swapped:
-        figures("flashes at the swaps that showed them (MUZU_FRAME_LOG)", swapped)
+        figures("flashes as the page handed them to the browser" if page else
+                "flashes at the swaps that showed them (MUZU_FRAME_LOG)", swapped)
 
 
 main()

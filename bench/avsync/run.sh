@@ -114,15 +114,18 @@ for run in $(seq "$runs"); do
     wine)
       one_native_run "$prefix" wine ./muzu.exe ;;
     web)
-      rm -f "$work/region"
-      ${raised[@]+"${raised[@]}"} "$work/avsync_probe" muzu_test "$work/region" "$recording" "$prefix" &
+      # The probe records the sound only (it is given no area to watch); the page reports its own frames.
+      ${raised[@]+"${raised[@]}"} "$work/avsync_probe" muzu_test "$work/no-region" "$recording" "$prefix" &
       probe=$!
-      HOME=$work ${raised[@]+"${raised[@]}"} node "$here/web_drive.mjs" "http://127.0.0.1:$port/" "$recording" "$node_modules" "$work" "$work/region"
-      wait "$probe" ;;
+      HOME=$work ${raised[@]+"${raised[@]}"} node "$here/web_drive.mjs" "http://127.0.0.1:$port/" "$recording" \
+        "$node_modules" "$work" "$work/page.frames" "$prefix.handed"
+      wait "$probe"
+      mv "$work/page.frames" "$prefix.frames" ;;
   esac
   prefixes+=("$prefix")
 done
 echo "  load after: $(cut -d' ' -f1-3 /proc/loadavg)"
 [ -n "${MUZU_AVSYNC_KEEP:-}" ] && mkdir -p "$MUZU_AVSYNC_KEEP" && cp "$work"/run* "$MUZU_AVSYNC_KEEP"/
-shift_args=(); [ -n "${MUZU_AVSYNC_SHIFT_MS:-}" ] && shift_args=(--shift-sound "$MUZU_AVSYNC_SHIFT_MS")
-/usr/bin/python3 "$here/analyse.py" "$reference" "${prefixes[@]}" ${swaps[@]+--swaps "${swaps[@]}"} "${shift_args[@]}"
+analysis_args=(); [ -n "${MUZU_AVSYNC_SHIFT_MS:-}" ] && analysis_args=(--shift-sound "$MUZU_AVSYNC_SHIFT_MS")
+[ "$target" = web ] && analysis_args+=(--page)
+/usr/bin/python3 "$here/analyse.py" "$reference" "${prefixes[@]}" ${swaps[@]+--swaps "${swaps[@]}"} "${analysis_args[@]}"

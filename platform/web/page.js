@@ -1,7 +1,8 @@
 // The page's side of the web backend, for emscripten's library: the canvas, the page's events, the in-page
 // message box, and the waits in which the program gives the browser its turn (resumed through asyncify).
 mergeInto(LibraryManager.library, {
-  $MuzuPage__deps: ['$callUserCallback', '$runtimeKeepalivePush', '$runtimeKeepalivePop', '$MuzuSound'],
+  $MuzuPage__deps: ['$callUserCallback', '$runtimeKeepalivePush', '$runtimeKeepalivePop', '$MuzuSound',
+                    '$MuzuFrameLog'],
   $MuzuPage: {
     events: [],         // [kind, value] of events the program has not taken yet
     wakeWait: null,     // ends the program's wait; set while it waits
@@ -27,6 +28,7 @@ mergeInto(LibraryManager.library, {
     },
     // Whether the GPU has drawn the latest frame handed over (a lost context draws nothing more).
     drawn: function() {
+      MuzuFrameLog.look();
       var fence = MuzuPage.fence;
       if (!fence || !GLctx || GLctx.isContextLost()) return true;
       var status = GLctx.getSyncParameter(fence, GLctx.SYNC_STATUS);
@@ -243,6 +245,7 @@ mergeInto(LibraryManager.library, {
     if (MuzuPage.presentTimes.length > 20000) MuzuPage.presentTimes.splice(0, 10000);
     if (GLctx && GLctx.fenceSync && !GLctx.isContextLost()) {
       if (MuzuPage.fence) GLctx.deleteSync(MuzuPage.fence);
+      MuzuFrameLog.handed();
       MuzuPage.fence = GLctx.fenceSync(GLctx.SYNC_GPU_COMMANDS_COMPLETE, 0);
       GLctx.flush();
     }
