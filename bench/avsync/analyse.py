@@ -120,22 +120,29 @@ def flash_edges(path):
     return edges, resolution
 
 
-def run_offsets(reference, prefix, swaps, shift_ms, frames=".frames"):
+def run_kicks(reference, prefix, shift_ms):
+    """Each beat's kick heard in the run's recording, in microseconds of the monotonic clock, and what the run lost
+    or how exact its clock was, in words."""
     recorded = read_recording(prefix + ".raw")
     points = clock_points(prefix + ".clock")
-    flashes, resolution = flash_edges(prefix + frames)
-    swap_times = [int(line) for line in open(swaps)] if swaps else None
     song_start = first_sound(reference)
     guess = 0  # the first beat is searched from the recording's start
-    offsets, unheard, unseen = [], 0, 0
+    kicks, unheard = [], 0
     for row in beat_rows():
         row_at = song_start + row * ROW_FRAMES
-        found = find_row(recorded, reference, row_at, guess + row * ROW_FRAMES, not offsets and not unseen)
+        found = find_row(recorded, reference, row_at, guess + row * ROW_FRAMES, not kicks)
         if found is None:  # the sound had a gap here
             unheard += 1
             continue
         guess = found - row * ROW_FRAMES
-        kick_us = time_of(points, found) + shift_ms * 1000
+        kicks.append(time_of(points, found) + shift_ms * 1000)
+    return kicks, f"{unheard} with no clean sound; sound clock readings within {clock_spread(points):.2f} ms (p95)"
+
+
+def flash_offsets(kicks, flashes, swap_times=None):
+    """flash - kick in ms for each kick with a flash near it, and how many had none."""
+    offsets, unseen = [], 0
+    for kick_us in kicks:
         near = [f for f in flashes if MATCH_MS[0] <= (f - kick_us) / 1000 <= MATCH_MS[1]]
         if not near:
             unseen += 1
@@ -146,7 +153,7 @@ def run_offsets(reference, prefix, swaps, shift_ms, frames=".frames"):
             # a swap once it returns and the X server may show the picture before that.
             flash = max((s for s in swap_times if s <= flash + SWAP_LOGGED_LATE_US), default=flash)
         offsets.append((flash - kick_us) / 1000)
-    return offsets, (f"{unheard} with no clean sound, {unseen} with no flash; screen: {resolution}; sound clock readings within {clock_spread(points):.2f} ms (p95)")
+    return offsets, unseen
 
 
 def figures(label, offsets):
@@ -176,14 +183,16 @@ def main():
     reference = read_left(args[0])
     seen, swapped = [], []
     for i, prefix in enumerate(args[1:]):
-        run, lost = run_offsets(reference, prefix, None, shift)
-        print(f"  run {i + 1}: {len(run)} beats ({lost}), signed median "
+        kicks, lost = run_kicks(reference, prefix, shift)
+        flashes, resolution = flash_edges(prefix + ".frames")
+        run, unseen = flash_offsets(kicks, flashes)
+        print(f"  run {i + 1}: {len(run)} beats ({lost}, {unseen} with no flash; screen: {resolution}), signed median "
               f"{statistics.median(run) if run else float('nan'):+.1f} ms")
         seen += run
         if swaps:
-            swapped += run_offsets(reference, prefix, swaps[i], shift)[0]
+            swapped += flash_offsets(kicks, flashes, [int(line) for line in open(swaps[i])])[0]
         if page:
-            swapped += run_offsets(reference, prefix, None, shift, ".handed")[0]
+            swapped += flash_offsets(kicks, flash_edges(prefix + ".handed")[0])[0]
     if not seen:
         sys.exit("no flash matched a kick")
     figures("flashes as the page saw them drawn by the GPU" if page else "flashes as seen on the screen", seen)

@@ -1,5 +1,5 @@
-// The page's side of bench/web/run.sh: loads the page in Chromium, answers No, and reports the time to the question
-// and the intervals between the frames the page handed to the browser.
+// The page's side of bench/web/run.sh: loads the page in Chromium with its frame log (?frame-log), answers No, and
+// reports the time to the question and the intervals between the frames the page handed to the browser.
 // usage: node measure.mjs URL SECONDS NODE_MODULES_DIR WORK_DIR
 import fs from 'node:fs';
 
@@ -28,17 +28,17 @@ const browser = await launchChromium(nodeModules, work);
 try {
   const [page] = await browser.pages();
   const loading = performance.now();
-  await page.goto(url);
+  await page.goto(new URL('?frame-log', url).href);
   await page.waitForSelector('.muzu-box');
   const question = performance.now() - loading;
   await page.keyboard.press('n');
   // Past the start-up and the intro, into the title scene.
   await sleep(9000);
-  const from = await page.evaluate(() => MuzuPage.presentTimes.length);
+  const from = await page.evaluate(() => MuzuFrameLog.frames.length);
   const cpuBefore = cpuTicks(browser.process().pid);
   await sleep(Number(seconds) * 1000);
   const cpuAfter = cpuTicks(browser.process().pid);
-  const times = await page.evaluate((first) => MuzuPage.presentTimes.slice(first), from);
+  const times = await page.evaluate((first) => MuzuFrameLog.frames.slice(first).map(([handed]) => handed), from);
   const intervals = times.slice(1).map((time, i) => time - times[i]).sort((a, b) => a - b);
   const at = (share) => intervals[Math.floor((intervals.length - 1) * share)].toFixed(3);
   const wall = (times[times.length - 1] - times[0]) / 1000;

@@ -1,5 +1,5 @@
-// The page's frame log, for bench/avsync (as MUZU_FRAME_LOG is the native show's): kept only when the page's address
-// asks for it with ?frame-log. For each frame handed to the browser: when it was handed over, when the page saw
+// The page's frame log, for bench/avsync and bench/web (as MUZU_FRAME_LOG is the native show's): kept only when the
+// page's address asks for it with ?frame-log. For each frame handed to the browser: when it was handed over, when the page saw
 // that the GPU had drawn it, and whether it is all white on the lines the benchmark's probe watches (a row at 40%
 // of the height and a column at 30% of the width, every eighth pixel near white), read back without waiting.
 mergeInto(LibraryManager.library, {

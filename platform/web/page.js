@@ -9,9 +9,7 @@ mergeInto(LibraryManager.library, {
     boxOpen: false,     // a message box takes the keys
     fullscreen: false,  // the show asked for fullscreen and has not left it
     listening: false,
-    presented: 0,       // frames handed to the browser
-    presentTimes: [],   // when the latest of them were handed over (performance.now()), for measuring the pacing
-    fence: null,        // after the latest of them: signalled once the GPU has drawn it
+    fence: null,        // after the latest frame handed to the browser: signalled once the GPU has drawn it
     DrawnLimitMs: 250,  // how long the program waits for the GPU at most
     // The kinds of event, numbered as page.h numbers them.
     KeyDown: 1, KeyUp: 2, FullscreenLeft: 3, Resized: 4, Shown: 5,
@@ -240,9 +238,6 @@ mergeInto(LibraryManager.library, {
 
   muzu_page_presented__deps: ['$MuzuPage'],
   muzu_page_presented: function() {
-    MuzuPage.presented++;
-    MuzuPage.presentTimes.push(performance.now());
-    if (MuzuPage.presentTimes.length > 20000) MuzuPage.presentTimes.splice(0, 10000);
     if (GLctx && GLctx.fenceSync && !GLctx.isContextLost()) {
       if (MuzuPage.fence) GLctx.deleteSync(MuzuPage.fence);
       MuzuFrameLog.handed();
