@@ -98,7 +98,9 @@ song)
   # time of the capture's frame after its last) less the page's time from its last reading of the sound to its end,
   # less the song's frames heard from the reading to that last one. A capture whose tick count reads the page's
   # clock at that song time reads it at every frame. The screenshot shows a frame drawn between the readings just
-  # before and just after it, give or take the frame on the screen when it began.
+  # before and just after it, or the one on the screen when it began: the page draws 16 to 20 frames a second here,
+  # and the GPU needs 40 to 60 ms for each, so that one was drawn up to about 200 ms (10 frames of the capture)
+  # before the first reading.
   [ -f "$work/out/tunnel-0.heard" ] && [ -f "$work/out/last-heard.txt" ] ||
     fail "the page's sound was not playing at the tunnel's screenshot or before its end"
   read -r shot_ms shot_frame _ after_frame <"$work/out/tunnel-0.heard"
@@ -107,7 +109,7 @@ song)
   read -r ticks first last < <(awk -v n="$frames" -v sm="$shot_ms" -v sf="$shot_frame" -v af="$after_frame" \
                                    -v lm="$last_ms" -v lf="$last_frame" -v e="$page_end_ms" 'BEGIN {
     song_ms = 20 * (n + 1) - (e - lm) - (lf - sf) / 44.1
-    printf "%d %d %d\n", sm - song_ms, song_ms / 20 - 3, (song_ms + (af - sf) / 44.1) / 20 + 1 }')
+    printf "%d %d %d\n", sm - song_ms, song_ms / 20 - 10, (song_ms + (af - sf) / 44.1) / 20 + 2 }')
   [ "$ticks" -ge 0 ] || fail "the page's clock read $shot_ms ms at the song's $shot_frame, before the song began"
   capture tunnel 0 --from "$first" --to "$last" --ticks "$ticks"
   cp "$work/out/tunnel-0.png" "$work/out/tunnel.png"
