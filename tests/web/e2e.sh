@@ -49,11 +49,12 @@ no-sound) cp "$song_end_module" "$work/site/plonkk.xm" ;;
 esac
 
 # capture NAME CODE [OPTION...]: muzu-capture into $work/capture-NAME, which must end with CODE (0 when it stopped
-# at --to, 1 at the song's end); its summary in $work/capture-NAME.log.
+# at --to, 1 at the song's end); its summary in $work/capture-NAME.log. It plays the files in $data_dir, or in
+# the show's folder.
 capture() {
   local name=$1 expected=$2 code=0
   shift 2
-  (cd "$show_dir" && "$capture" --out "$work/capture-$name" --player own --no-video "$@" \
+  (cd "${data_dir:-$show_dir}" && "$capture" --out "$work/capture-$name" --player own --no-video "$@" \
                                 >"$work/capture-$name.log" 2>&1) || code=$?
   [ "$code" = "$expected" ] || fail "the capture ended with exit code $code: $(cat "$work/capture-$name.log")"
 }
@@ -112,6 +113,19 @@ song)
     printf "%d %d %d\n", sm - song_ms, song_ms / 20 - 10, (song_ms + (af - sf) / 44.1) / 20 + 2 }')
   [ "$ticks" -ge 0 ] || fail "the page's clock read $shot_ms ms at the song's $shot_frame, before the song began"
   capture tunnel 0 --from "$first" --to "$last" --ticks "$ticks"
+  # Each beat turns the dancers to their other picture on the first frame drawn in its row. A row lasts 120 ms and
+  # beats come as close as one row apart (rows 27 and 28), so a page that drew nothing for that long missed one, as
+  # the native show would, and shows each dancer's other picture from then on: the same frames with each dancer's
+  # two pictures swapped stand for it.
+  swapped=$work/dancers-swapped
+  mkdir -p "$swapped"
+  cp -r "$show_dir/bigfont.lzw" "$show_dir/plonkk.xm" "$show_dir/pics" "$swapped/"
+  for dancer in muzu1 muzu2; do
+    mv "$swapped/pics/${dancer}_frame1.zpk" "$swapped/pics/${dancer}_frame0.zpk"
+    mv "$swapped/pics/${dancer}_frame2.zpk" "$swapped/pics/${dancer}_frame1.zpk"
+    mv "$swapped/pics/${dancer}_frame0.zpk" "$swapped/pics/${dancer}_frame2.zpk"
+  done
+  data_dir=$swapped capture tunnel-swapped 0 --from "$first" --to "$last" --ticks "$ticks"
   cp "$work/out/tunnel-0.png" "$work/out/tunnel.png"
   # Measured here: the title 0.00001 to 0.00003 and 0%, the tunnel 0.005 to 0.016 and 0.6 to 3.2%. WebGL through
   # SwiftShader rounds edges and filters textures a little differently from Mesa's OSMesa, most on the tunnel's many
@@ -119,7 +133,7 @@ song)
   # 20 ms on, is 0.048 apart.
   for bound in "title 0.01 0.04" "tunnel 0.03 0.06"; do
     read -r name mean_bound far_bound <<<"$bound"
-    read -r mae far frame <<<"$(nearest_frame "$work/out/$name.png" "$work/capture-$name"/frame-*.png)"
+    read -r mae far frame <<<"$(nearest_frame "$work/out/$name.png" "$work/capture-$name"*/frame-*.png)"
     echo "$name: nearest capture frame $frame, mean difference $mae, pixels more than 10% apart: $far"
     [ "$name" = tunnel ] && echo "  (the page's readings put it between frames $first and $last)"
     awk -v m="$mae" -v f="$far" -v mb="$mean_bound" -v fb="$far_bound" 'BEGIN { exit !(m < mb && f < fb) }' ||
