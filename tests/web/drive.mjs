@@ -112,7 +112,8 @@ try {
   });
 
   if (!plan.box && plan.code !== 1 || plan.shots) {
-    await page.waitForFunction(() => !document.getElementById('canvas').hidden, { timeout: 15000 });
+    // The show's start-up (unpacking and uploading its pictures) takes a few seconds on a busy machine.
+    await page.waitForFunction(() => !document.getElementById('canvas').hidden, { timeout: 30000 });
     // The first frames: a window that WebGL never drew into stays black; the intro's white fills it.
     await sleep(1500);
     const place = await canvasPlace();
