@@ -23,14 +23,21 @@ ROW_FRAMES = RATE * 6 * 5 // (2 * 125)  # speed 6 at 125 BPM: six ticks of 2.5 /
 ROWS = 64
 TITLE_ORDERS = (1, 2)
 ACCENT_ROWS = (27, 30, 57, 59, 62)
-MATCH_MS = (-100.0, 100.0)  # a flash this far from its kick belongs to it; beats are 360 ms apart or more
+# Beats come as close as one row (120 ms) apart. A run's own offset is found first from the beats that lie four rows
+# (480 ms) or more from both neighbours (a flash within 240 ms of one of them can belong to no other); then each beat
+# takes the flash within 60 ms of where that offset puts it, however far the whole run lies from its sound.
+ISOLATED_US = 450000  # four rows, less what the recording's clock may make of them
+RUN_OFFSET_US = 240000
+MATCH_US = 60000
 LEAD_FRAMES = RATE // 100  # a kick is found by the song's samples from 10 ms before it
 MATCH_FRAMES = RATE // 25  # over 40 ms
 SWAP_LOGGED_LATE_US = 3000
 NEAR_FRAMES = RATE // 20  # where the last beat says it is, give or take 50 ms
 SEARCH_AHEAD_FRAMES = 30 * RATE  # the first beat, from the recording's start
 GAP_FRAMES = RATE
-GOOD_FIT = 0.95  # the output may convert the samples, so they need not be the same bits
+GOOD_FIT = 0.95
+# A run whose sound clock readings stray further than this from each other cannot time a kick: left out.
+CLOCK_SPREAD_MS = 1.0  # the output may convert the samples, so they need not be the same bits
 
 
 def beat_rows():
@@ -121,8 +128,8 @@ def flash_edges(path):
 
 
 def run_kicks(reference, prefix, shift_ms):
-    """Each beat's kick heard in the run's recording, in microseconds of the monotonic clock, and what the run lost
-    or how exact its clock was, in words."""
+    """Each beat's kick heard in the run's recording, in microseconds of the monotonic clock, how exact the
+    recording's clock was (ms), and what the run lost, in words."""
     recorded = read_recording(prefix + ".raw")
     points = clock_points(prefix + ".clock")
     song_start = first_sound(reference)
@@ -136,14 +143,31 @@ def run_kicks(reference, prefix, shift_ms):
             continue
         guess = found - row * ROW_FRAMES
         kicks.append(time_of(points, found) + shift_ms * 1000)
-    return kicks, f"{unheard} with no clean sound; sound clock readings within {clock_spread(points):.2f} ms (p95)"
+    spread = clock_spread(points)
+    return kicks, spread, f"{unheard} with no clean sound; sound clock readings within {spread:.2f} ms (p95)"
+
+
+def run_offset(kicks, flashes):
+    """The run's flash - kick in microseconds: the median over its isolated beats of the first flash near them."""
+    found = []
+    for i, kick_us in enumerate(kicks):
+        before = kicks[i - 1] if i > 0 else None
+        after = kicks[i + 1] if i + 1 < len(kicks) else None
+        if (before is not None and kick_us - before < ISOLATED_US or
+                after is not None and after - kick_us < ISOLATED_US):
+            continue
+        near = [f - kick_us for f in flashes if abs(f - kick_us) <= RUN_OFFSET_US]
+        if near:
+            found.append(near[0])
+    return statistics.median(found) if found else 0.0
 
 
 def flash_offsets(kicks, flashes, swap_times=None):
-    """flash - kick in ms for each kick with a flash near it, and how many had none."""
+    """flash - kick in ms for each kick with a flash near where the run's offset puts it, and how many had none."""
     offsets, unseen = [], 0
+    expected = run_offset(kicks, flashes)
     for kick_us in kicks:
-        near = [f for f in flashes if MATCH_MS[0] <= (f - kick_us) / 1000 <= MATCH_MS[1]]
+        near = [f for f in flashes if abs(f - kick_us - expected) <= MATCH_US]
         if not near:
             unseen += 1
             continue
@@ -183,7 +207,10 @@ def main():
     reference = read_left(args[0])
     seen, swapped = [], []
     for i, prefix in enumerate(args[1:]):
-        kicks, lost = run_kicks(reference, prefix, shift)
+        kicks, spread, lost = run_kicks(reference, prefix, shift)
+        if spread > CLOCK_SPREAD_MS:
+            print(f"  run {i + 1}: left out ({lost})")
+            continue
         flashes, resolution = flash_edges(prefix + ".frames")
         run, unseen = flash_offsets(kicks, flashes)
         print(f"  run {i + 1}: {len(run)} beats ({lost}, {unseen} with no flash; screen: {resolution}), signed median "

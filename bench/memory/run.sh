@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # The live show's resident memory in the tunnel against the smallest SDL window with a GL context on the same Mesa
 # and X server (muzu_gl_window), the two side by side under Xvfb. Prints both resident sizes and what they are made
-# of (anonymous memory, mapped files, shared memory). Target: the show at most 16 MiB above the window.
+# of (anonymous memory, mapped files, shared memory), then both by where the pages lie: the C library's heap, other
+# anonymous memory, LLVM (which llvmpipe compiles its shaders with), the GL driver, the module player, other files.
+# Target: the show at most 16 MiB above the window.
 #   bench/memory/run.sh [SHOW_DIR [GL_WINDOW]]  (SHOW_DIR: build/show, GL_WINDOW: build/bench/memory/muzu_gl_window)
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -42,6 +44,21 @@ report "the show" "$show_pid"
 awk -v show="$(kilobytes "$show_pid" VmRSS)" -v window="$(kilobytes "$gl_window_pid" VmRSS)" 'BEGIN {
   above = (show - window) / 1024
   printf "  the show holds %.1f MiB more (target at most 16: %s)\n", above, above <= 16 ? "met" : "missed" }'
+
+# Resident kilobytes by where the pages lie, from the process's memory map.
+by_place() {
+  awk '/^[0-9a-f]+-[0-9a-f]+ / { path = $6; place = "other files"
+         if (path == "[heap]") place = "heap"
+         else if (path == "" || path ~ /^\[/) place = "other anonymous"
+         else if (path ~ /libLLVM/) place = "LLVM"
+         else if (path ~ /\/dri\/|libgallium|libglapi|libGLX_mesa/) place = "GL driver"
+         else if (path ~ /libopenmpt/) place = "module player" }
+       /^Rss:/ { kb[place] += $2 }
+       END { for (p in kb) print p "\t" kb[p] }' "/proc/$1/smaps"
+}
+echo "  by place (MiB)                   window     show     more"
+join -t $'\t' -a1 -a2 -e 0 -o 0,1.2,2.2 <(by_place "$gl_window_pid" | sort) <(by_place "$show_pid" | sort) |
+  awk -F'\t' '{ printf "    %-28s %8.1f %8.1f %8.1f\n", $1, $2 / 1024, $3 / 1024, ($3 - $2) / 1024 }'
 
 focus "$(top_window " vorka muzu?")"
 xdotool key Escape
