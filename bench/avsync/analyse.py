@@ -35,9 +35,9 @@ SWAP_LOGGED_LATE_US = 3000
 NEAR_FRAMES = RATE // 20  # where the last beat says it is, give or take 50 ms
 SEARCH_AHEAD_FRAMES = 30 * RATE  # the first beat, from the recording's start
 GAP_FRAMES = RATE
-GOOD_FIT = 0.95
+GOOD_FIT = 0.95  # the output may convert the samples, so they need not be the same bits
 # A run whose sound clock readings stray further than this from each other cannot time a kick: left out.
-CLOCK_SPREAD_MS = 1.0  # the output may convert the samples, so they need not be the same bits
+CLOCK_SPREAD_MS = 1.0
 
 
 def beat_rows():
