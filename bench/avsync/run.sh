@@ -101,6 +101,8 @@ if [ "$target" = wine ]; then
   "$root/tests/windows/wine_e2e.sh" prefix "$work/wine" >/dev/null
   export WINEPREFIX=$work/wine WINEDEBUG=-all WINEDLLOVERRIDES="winealsa.drv=d"
   trap 'wineserver --kill 2>/dev/null || true; end_session' EXIT
+  # One Wine server for every run, started before the first: each run then starts as the others do.
+  wineserver --persistent
 fi
 echo "flash after kick, $target${raised[@]+ (raised priority)}, $runs runs through a PulseAudio null sink under Xvfb ($(nproc) cores)"
 for run in $(seq "$runs"); do
