@@ -26,9 +26,10 @@ ACCENT_ROWS = (27, 30, 57, 59, 62)
 # Beats come as close as one row (120 ms) apart. A run's own offset is found first from the beats that lie four rows
 # (480 ms) or more from both neighbours (a flash within 240 ms of one of them can belong to no other); then each beat
 # takes the flash within 60 ms of where that offset puts it, however far the whole run lies from its sound.
-ISOLATED_US = 450000  # four rows, less what the recording's clock may make of them
-RUN_OFFSET_US = 240000
-MATCH_US = 60000
+ROW_US = ROW_FRAMES * 1000000 // RATE
+ISOLATED_US = 4 * ROW_US - 30000  # four rows, less what the recording's clock may make of them
+RUN_OFFSET_US = 2 * ROW_US
+MATCH_US = ROW_US // 2
 LEAD_FRAMES = RATE // 100  # a kick is found by the song's samples from 10 ms before it
 MATCH_FRAMES = RATE // 25  # over 40 ms
 SWAP_LOGGED_LATE_US = 3000
