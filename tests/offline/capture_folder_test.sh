@@ -19,7 +19,10 @@ out="$work/shared"
 setsid "$capture" --out "$out" --no-png --no-video >"$work/first.txt" 2>&1 &
 first=$!
 for _ in $(seq 3000); do [ -e "$out/.muzu-capture.lock" ] && break; sleep 0.01; done
+# Held still while the second tries, so a busy machine cannot let it finish first.
+kill -STOP "$first"
 run 3 --out "$out" --no-video --answer yes
+kill -CONT "$first"
 grep -q "^muzu-capture: another capture is writing into $out; wait for it to end, or choose another folder with --out; nothing was written" \
   "$work/err.txt" || fail "second capture: $(cat "$work/err.txt")"
 ! grep -q "frames" "$work/out.txt" || fail "the second capture ran: $(cat "$work/out.txt")"
