@@ -47,6 +47,10 @@ expect_whole_pngs() {  # every picture in DIR ends with its IEND chunk, and the 
   [ "${said:-0}" -eq "$count" ] || fail "the summary says ${said:-0} pictures, $count are whole"
 }
 
+fingerprint() {  # the names and contents of everything in a folder
+  (cd "$1" && find . -type f -exec md5sum {} + | sort -k 2; find . | sort)
+}
+
 show_with_song() {  # show_with_song XM: a copy of the show's folder playing XM; prints its path
   local dir
   dir="$work/show-$(basename "$1" .xm)"

@@ -10,10 +10,6 @@ capture=$1
 show_dir=$2
 source "$(dirname "$0")/capture_checks.sh"
 
-fingerprint() {  # the names and contents of everything in a folder
-  (cd "$1" && find . -type f -exec md5sum {} + | sort -k 2; find . | sort)
-}
-
 # Two captures into one folder at once: the second refuses while the first runs, and the first is whole.
 out="$work/shared"
 setsid "$capture" --out "$out" --no-png --no-video >"$work/first.txt" 2>&1 &

@@ -77,7 +77,7 @@ fixture)
 
   run 0 --help
   grep -q -- '--every' "$work/out.txt" || fail "--help does not list the options"
-  for code in 0 1 2 3 4 5; do grep -q "^  $code  " "$work/out.txt" || fail "--help does not explain exit code $code"; done
+  for code in 0 1 2 3 4 5 6; do grep -q "^  $code  " "$work/out.txt" || fail "--help does not explain exit code $code"; done
   run 2 --answer maybe
   run 2 --every 0
   run 2 --player other

@@ -194,6 +194,19 @@ bool CaptureSession::Finish() {
     return *finished;
 }
 
+int CaptureSession::StartUpFailed() {
+    if (!finished) {
+        finished = false;
+        if (pictures) pictures->Finish();
+        if (video) video->Abandon();
+        wav.reset();
+        folder.Abandon();
+        std::fprintf(stderr, "muzu-capture: the show could not start, so nothing was written\n");
+        std::fflush(nullptr);
+    }
+    return ShowCannotStartCode;
+}
+
 // This run's files take their places together. A failed run into a folder holding an earlier capture keeps
 // nothing, so that the folder never holds a mixture of two runs; into one without, it keeps what it wrote whole.
 // False when this run's files were not placed.

@@ -28,6 +28,9 @@ public:
     // Closes every file and prints where they are; runs once, later calls give the first result.
     // False when some output could not be written.
     bool Finish();
+    // For a show that ended before its start-up finished (it reports why itself): removes everything this run
+    // made, prints no summary and gives the exit code. Runs once, later calls give the same code.
+    int StartUpFailed();
     // Finishes, then the capture's exit code: the show's, unless an output failed, the song repeated or --to ended it.
     int ExitCode(int showCode);
 

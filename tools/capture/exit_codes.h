@@ -9,3 +9,6 @@ constexpr int OutputFailedCode = 3;
 constexpr int SongRepeatedCode = 4;
 // The show's song could not be loaded: without it the show would never end.
 constexpr int NoSongCode = 5;
+// The show could not start: a picture or its font is missing, damaged or unreadable, or its drawing could not be
+// set up. Nothing was written.
+constexpr int ShowCannotStartCode = 6;

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "app/app.h"
 #include "platform/offline/offline.h"
 #include "platform/win32_core.h"
 #include "tools/capture/capture_session.h"
@@ -14,7 +15,12 @@ namespace {
 // Alive until the process ends: the show may end it with exit(1) from inside a frame.
 CaptureSession* Session = nullptr;
 
+// The show ends with exit code 1 both when its song reaches the end and when it cannot load a file at start-up:
+// only a show that finished starting up has captured anything.
+bool ShowStarted() { return ShowReady == 1; }
+
 void FinishAtExit() {
+    if (!ShowStarted()) std::_Exit(Session->StartUpFailed());
     if (Session->Finish()) return;
     std::fflush(nullptr);
     std::_Exit(OutputFailedCode);
@@ -48,5 +54,6 @@ int main(int argc, char** argv) {
     if (parsed.options.ownPlayer) setenv("MUZU_PLAYER", "own", 1);
     else unsetenv("MUZU_PLAYER");
     offline::Configure(Session->BackendSettings());
-    return Session->ExitCode(offline::RunShow());
+    const int showCode = offline::RunShow();
+    return ShowStarted() ? Session->ExitCode(showCode) : Session->StartUpFailed();
 }

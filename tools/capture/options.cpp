@@ -48,7 +48,9 @@ const char* const Usage =
     "     times its length (at most 30 minutes of show) without reaching it, so the capture stopped\n"
     "     (with --to the capture goes on to that frame instead, and ends with 0)\n"
     "  5  the show's song (plonkk.xm) is missing or is not a module the chosen player reads; nothing was\n"
-    "     written\n";
+    "     written\n"
+    "  6  the show could not start: a picture or its font is missing, damaged or cannot be read (the\n"
+    "     message names the file and the folder it was looked for in); nothing was written\n";
 
 bool ParseCount(const char* text, std::uint64_t max, std::uint64_t* value) {
     if (!text || !*text || *text == '-') return false;

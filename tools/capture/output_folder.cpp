@@ -22,6 +22,15 @@ bool IsOutputName(const std::string& name) {
 
 std::string SystemReason() { return std::strerror(errno); }
 
+// The folder's absolute name without a trailing separator, so that its parent is the folder above; empty when the
+// working folder is unknown.
+fs::path FullPath(const std::string& dir) {
+    std::error_code unknown;
+    fs::path full = fs::absolute(dir, unknown).lexically_normal();
+    if (unknown) return {};
+    return full.has_filename() ? full : full.parent_path();
+}
+
 // Opens and locks path. The file is removed by the capture that releases it, so a lock taken on a file that is
 // no longer at the path is no lock: it is taken again on the file there now.
 int TakeLock(const std::string& path, std::string* error) {
@@ -49,6 +58,10 @@ int TakeLock(const std::string& path, std::string* error) {
 bool OutputFolder::Claim(const std::string& dir, std::string* error) {
     folder = dir;
     std::error_code failure;
+    firstMade.clear();
+    for (fs::path missing = FullPath(folder); !missing.empty() && !fs::exists(missing, failure);
+         missing = missing.parent_path())
+        firstMade = missing.string();
     fs::create_directories(folder, failure);
     if (failure) {
         *error = "cannot make the folder " + folder + ": " + failure.message();
@@ -111,4 +124,13 @@ void OutputFolder::Release() {
     unlink(lockPath.c_str());
     close(lock);
     lock = -1;
+}
+
+void OutputFolder::Abandon() {
+    Discard();
+    Release();
+    if (firstMade.empty()) return;
+    std::error_code failure;
+    fs::path made = FullPath(folder);
+    while (fs::remove(made, failure) && made != firstMade) made = made.parent_path();
 }

@@ -26,9 +26,13 @@ public:
     void Discard();
     // Gives the folder up for the next capture.
     void Release();
+    // Discards and releases, then removes the folders Claim made, when they are empty: the run leaves no trace.
+    void Abandon();
 
 private:
     std::string folder, staging, lockPath;
+    std::string firstMade;  // the outermost folder Claim had to make; empty when the folder was there
+
     int lock = -1;
     bool heldEarlierCapture = false;
 };
