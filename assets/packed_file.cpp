@@ -2,13 +2,25 @@
 #include "assets/packed_file.h"
 
 #include <cstdlib>
+#include <cstring>
 
 #include "platform/host_files.h"
 #include "platform/win32.h"
 
+namespace {
+
+// The show's path as the host spells it (pics/logo.zpk on Linux): the path HostPath opens ends with it, behind the
+// data folder when there is one.
+std::string HostSpelling(const char* path) {
+    const std::string opened = HostPath(path);
+    return opened.substr(opened.size() - std::strlen(path));
+}
+
+}  // namespace
+
 void FailLoad(const char* problem, const char* path, const std::string& advice) {
     // The folder ends the message: a file looked for in another folder than the person thought is then plain.
-    const std::string text = std::string("Error: ") + problem + " " + path + ", " + advice + "\n" +
+    const std::string text = std::string("Error: ") + problem + " " + HostSpelling(path) + ", " + advice + "\n" +
                              "This is a fatal error. Program will now exit.\nLooked in " + HostDataFolder();
     MessageBoxA(nullptr, text.c_str(), "LoadLZWFile error", MB_OK);
     std::exit(1);

@@ -198,20 +198,20 @@ TEST_F(AssetSetTest, EachFaultStopsTheLoadAtItsRowWithTheLoadersMessage) {
         std::vector<std::uint8_t> file;
         std::string message;
     } cases[] = {
-        {"missing", Case::Nothing, {}, "Error: could not open pics\\logo.zpk, the file is missing or may not be read!"},
-        {"a FIFO", Case::AFIFO, {}, "Error: could not open pics\\logo.zpk, it is a FIFO, not a regular file!"},
+        {"missing", Case::Nothing, {}, "Error: could not open pics/logo.zpk, the file is missing or may not be read!"},
+        {"a FIFO", Case::AFIFO, {}, "Error: could not open pics/logo.zpk, it is a FIFO, not a regular file!"},
         {"too large", Case::Bytes, std::vector<std::uint8_t>(1048576, 0),
-         "Error: ran out of buffer space while loading pics\\logo.zpk, please increase buffersize for this file!"},
+         "Error: ran out of buffer space while loading pics/logo.zpk, please increase buffersize for this file!"},
         {"damaged", Case::Bytes, std::vector<std::uint8_t>(good.begin(), good.begin() + good.size() / 2),
-         "Error: damaged packed data in pics\\logo.zpk, it cannot be unpacked: the data ends before its end code!"},
+         "Error: damaged packed data in pics/logo.zpk, it cannot be unpacked: the data ends before its end code!"},
         {"16 bits", Case::Bytes, PackLZW(PictureFile(512, 128, 16, 512 * 128 * 2)),
-         "Error: bad picture in pics\\logo.zpk, it cannot be used: its depth is not 24 or 32 bits!"},
+         "Error: bad picture in pics/logo.zpk, it cannot be used: its depth is not 24 or 32 bits!"},
         {"run-length packed", Case::Bytes, PackLZW(RunLengthPicture(512, 128)),
-         "Error: bad picture in pics\\logo.zpk, it cannot be used: it is not an uncompressed true-colour picture!"},
+         "Error: bad picture in pics/logo.zpk, it cannot be used: it is not an uncompressed true-colour picture!"},
         {"header promises more", Case::Bytes, PackLZW(PictureFile(512, 128, 32, 1000)),
-         "Error: bad picture in pics\\logo.zpk, it cannot be used: its header promises more pixels than it holds!"},
+         "Error: bad picture in pics/logo.zpk, it cannot be used: its header promises more pixels than it holds!"},
         {"smaller than its upload", Case::Bytes, PackLZW(PictureFile(256, 128, 32, 256 * 128 * 4)),
-         "Error: bad picture in pics\\logo.zpk, it cannot be used: it holds fewer pixels than its texture needs!"},
+         "Error: bad picture in pics/logo.zpk, it cannot be used: it holds fewer pixels than its texture needs!"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -242,7 +242,7 @@ TEST_F(AssetSetTest, TheShowStopsAtAMissingPictureBeforeAnythingIsDrawn) {
         },
         testing::ExitedWithCode(1),
         testing::AllOf(
-            testing::HasSubstr("[LoadLZWFile error] Error: could not open pics\\logo.zpk, the file is missing or may "
+            testing::HasSubstr("[LoadLZWFile error] Error: could not open pics/logo.zpk, the file is missing or may "
                                "not be read!" + MessageEnd() + " -> OK\n"),
             testing::HasSubstr("uploaded: font tunnel 0 1 2 3 4\n")));
 }

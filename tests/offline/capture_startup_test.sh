@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # muzu-capture from a show's folder whose picture or font cannot be loaded: a load failure is a failure. The
-# message names the file and the folder it was looked for in, there is no summary, the exit code is 6, and
+# message names the file as the host spells it (pics/kolvo.zpk) and the folder it was looked for in, there is no summary, the exit code is 6, and
 # nothing is written or removed: an earlier capture in the output folder stays byte for byte, and a new output
 # folder is not made. The same from the installed layout, when a mount namespace can stand in for the data
 # folder.
@@ -49,9 +49,9 @@ for case in $cases; do
   cp -r "$show_dir" "$broken"
   break_file "$broken" "$kind" "$file"
   (cd "$broken" && run 6 --to 5 --out "$earlier")
-  expect_nothing_written "$case" "${file##*/}"
+  expect_nothing_written "$case" "$file"
   (cd "$broken" && run 6 --to 5 --out "$work/new/deeper")
-  expect_nothing_written "$case into a new folder" "${file##*/}"
+  expect_nothing_written "$case into a new folder" "$file"
 done
 
 # The installed layout: started from a folder without the show's files, the capture reads them from the data
@@ -68,7 +68,7 @@ if unshare -rm true 2>/dev/null; then
      exec "$4" --to 5 --out "$5"' - "$mount_point" "$installed_data_dir" "$broken" "$capture" "$earlier") \
     >"$work/out.txt" 2>"$work/err.txt" || code=$?
   [ "$code" -eq 6 ] || fail "installed layout: exit code $code, wanted 6: $(cat "$work/err.txt")"
-  expect_nothing_written "installed layout" kolvo.zpk
+  expect_nothing_written "installed layout" pics/kolvo.zpk
   grep -q "Looked in $installed_data_dir" "$work/err.txt" || fail "installed layout: $(cat "$work/err.txt")"
 else
   echo "the installed layout is not tried: no mount namespace here"

@@ -6,7 +6,8 @@
 # around it for another shape. "song" (the real show, start to end, without pictures): it
 # ends by itself with exit code 1 and its sound matches its frames, with either module player. "repeating" (songs that never reach order 7,
 # row 62, from FIXTURES): the capture stops by itself with exit code 4, or at --to; without a song, or with one
-# the chosen player cannot play, it does not start (exit code 5). "failures" (outputs that
+# the chosen player cannot play, it does not start (exit code 5). "players" (songs only our player reads, from
+# the program FIXTURES): --player own captures them. "failures" (outputs that
 # cannot be written): exit code 3 with the reason, no truncated file, no ffmpeg left running.
 set -euo pipefail
 mode=$1
@@ -190,7 +191,8 @@ repeating)
   grep -q "plonkk.xm is not a module" "$work/err.txt" || fail "not a module: $(cat "$work/err.txt")"
   rm plonkk.xm
   run 5 --out "$work/no-song"
-  grep -q "cannot open .*plonkk.xm: No such file or directory" "$work/err.txt" || fail "no song: $(cat "$work/err.txt")"
+  grep -q "cannot open plonkk.xm: No such file or directory; looked in $PWD\$" "$work/err.txt" ||
+    fail "no song: $(cat "$work/err.txt")"
   # A FIFO in the song's place is refused at once, not waited on for a writer.
   mkfifo plonkk.xm
   code=0
@@ -208,6 +210,19 @@ repeating)
     "frame-00295.png frame-00296.png frame-00297.png frame-00298.png frame-00299.png frame-00300.png " ] ||
     fail "--to past the repeat: $(ls "$work/to")"
   expect_sound_of "$work/to/audio.wav" 301
+  ;;
+players)
+  # Songs our player reads and libopenmpt refuses (FIXTURES is the program that writes them): the player that
+  # plays the song times it too, so --player own captures them, and libopenmpt's refusal is in its own words.
+  "$fixtures" "$work"
+  for song in wide_length wide_patterns wide_instruments; do
+    cd "$(show_with_song "$work/$song.xm")"
+    run 0 --out "$work/$song" --player own --to 20 --no-video
+    [ "$(frames_in_summary)" = 21 ] || fail "$song with our player: $(cat "$work/out.txt" "$work/err.txt")"
+    expect_sound_of "$work/$song/audio.wav" 21
+    run 5 --out "$work/$song-openmpt" --to 20
+    grep -q "plonkk.xm is not a module libopenmpt reads: " "$work/err.txt" || fail "$song: $(cat "$work/err.txt")"
+  done
   ;;
 failures)
   # A file limit hits the sound or a picture part-way, at different points: the reason is printed, no

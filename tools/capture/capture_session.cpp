@@ -18,20 +18,23 @@ std::optional<std::uint64_t> ExpectedFrames(const SongTiming& song) {
     return static_cast<std::uint64_t>(*song.secondsUntil * 1000.0 / FramePeriodMs);
 }
 
+ModuleEngine Engine(const CaptureOptions& options) {
+    return options.ownPlayer ? ModuleEngine::Own : ModuleEngine::Openmpt;
+}
+
 }  // namespace
 
 CaptureSession::CaptureSession(const CaptureOptions& chosen)
     : options(chosen), started(std::chrono::steady_clock::now()),
-      song(TimeSong(HostPath("plonkk.xm"), SongEnd.order, SongEnd.row)), progress(ExpectedFrames(song)) {
+      song(TimeSong(HostPath("plonkk.xm"), SongEnd.order, SongEnd.row, Engine(chosen))), progress(ExpectedFrames(song)) {
     // Without its song the show stops at start-up with exit code 1, which would read as the song's end:
-    // refuse before anything is written.
-    // The song's timing comes from libopenmpt; the player chosen for the sound must read the song too.
+    // refuse before anything is written. The player that plays the song timed it; it must also find something
+    // to play in it.
     std::string unplayable;
-    const ModuleEngine engine = options.ownPlayer ? ModuleEngine::Own : ModuleEngine::Openmpt;
-    if (song.error.empty() && !ModulePlayer::Load(HostPath("plonkk.xm"), &unplayable, engine))
+    if (song.error.empty() && !ModulePlayer::Load(HostPath("plonkk.xm"), &unplayable, Engine(options)))
         song.error = HostPath("plonkk.xm") + ": " + unplayable;
     if (!song.error.empty()) {
-        std::fprintf(stderr, "muzu-capture: %s\n", song.error.c_str());
+        std::fprintf(stderr, "muzu-capture: %s; looked in %s\n", song.error.c_str(), HostDataFolder().c_str());
         cannotStart = NoSongCode;
         return;
     }
