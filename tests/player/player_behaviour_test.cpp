@@ -5,97 +5,10 @@
 #include <cstdio>
 #include <functional>
 
-#include "tests/player/own_render.h"
+#include "tests/player/behaviour_fixture.h"
 #include "tests/xm/xm_walk.h"
-#include "tools/xm/xm_writer.h"
 
 namespace {
-
-constexpr player::RenderOptions Plain{false, false};
-constexpr int Channels = 2;
-
-// Instruments every case can use. 1: a looped noise loud enough to show any drift of the read position. 2: a
-// looped 8-bit saw with volume and panning envelopes that hold at a sustain point, and a fadeout. 3: a short
-// unlooped noise burst, so that its voice stops. 4: instrument 2 without a panning envelope and a quick fadeout.
-enum Instrument : std::uint8_t { Noise = 1, Saw = 2, Burst = 3, SawFading = 4 };
-
-xm::Sample NoiseSample(std::size_t frames, unsigned seed) {
-    xm::Sample sample;
-    sample.frames.resize(frames);
-    for (auto& frame : sample.frames) {
-        seed = seed * 1103515245u + 12345u;
-        frame = static_cast<std::int16_t>(static_cast<std::int16_t>(seed >> 16) / 2);
-    }
-    return sample;
-}
-
-xm::Instrument SawInstrument() {
-    xm::Instrument instrument;
-    xm::Sample saw;
-    saw.sixteenBit = false;
-    for (int i = 0; i < 200; ++i) saw.frames.push_back(static_cast<std::int16_t>(i * 255 / 199 - 128));
-    saw.loop = xm::Loop::PingPong;
-    saw.loopStart = 50;
-    saw.loopLength = 150;
-    saw.relativeNote = 12;
-    saw.volume = 48;
-    instrument.samples.push_back(saw);
-    instrument.volumeEnvelope = {{{0, 0}, {3, 64}, {9, 40}, {20, 50}, {40, 10}}, 2};
-    instrument.panningEnvelope = {{{0, 0}, {5, 64}, {8, 32}, {30, 10}}, 1};
-    instrument.fadeout = 800;
-    return instrument;
-}
-
-xm::Module BaseModule() {
-    xm::Module module;
-    module.channels = Channels;
-    module.orders = {0};
-    module.patterns.push_back(xm::MakePattern(16, Channels));
-    xm::Instrument noise;
-    xm::Sample loop = NoiseSample(44100, 1);
-    loop.loop = xm::Loop::Forward;
-    loop.loopLength = 44100;
-    noise.samples.push_back(loop);
-    module.instruments.push_back(noise);
-    module.instruments.push_back(SawInstrument());
-    xm::Instrument burst;
-    burst.samples.push_back(NoiseSample(3000, 7));
-    module.instruments.push_back(burst);
-    xm::Instrument fading = SawInstrument();
-    fading.panningEnvelope = {};
-    fading.fadeout = 4000;
-    module.instruments.push_back(fading);
-    return module;
-}
-
-struct Placed {
-    int row, channel;
-    xm::Cell cell;
-};
-
-struct BehaviourCase {
-    const char* group;
-    const char* name;
-    std::vector<Placed> cells;
-    std::function<void(xm::Module&)> change;  // anything more the case sets
-    const char* whyApart = nullptr;            // set where the two players cannot agree, saying why
-};
-
-std::vector<std::uint8_t> CaseModule(const BehaviourCase& behaviour) {
-    xm::Module module = BaseModule();
-    if (behaviour.change) behaviour.change(module);
-    for (const Placed& placed : behaviour.cells) module.patterns[0].At(placed.row, placed.channel, Channels) = placed.cell;
-    return xm::Serialize(module);
-}
-
-xm::Cell Play(std::uint8_t note, std::uint8_t instrument, std::uint8_t effect = 0, std::uint8_t param = 0,
-              std::uint8_t volume = 0) {
-    return {note, instrument, volume, effect, param};
-}
-xm::Cell Effect(std::uint8_t effect, std::uint8_t param, std::uint8_t volume = 0) { return {0, 0, volume, effect, param}; }
-
-const std::uint8_t C4 = xm::Note(4, 0), E4 = xm::Note(4, 4), G4 = xm::Note(4, 7), B3 = xm::Note(3, 11),
-                   B4 = xm::Note(4, 11), C5 = xm::Note(5, 0);
 
 void Speed(xm::Module& module, int speed) { module.speed = speed; }
 
@@ -234,28 +147,7 @@ const std::vector<BehaviourCase>& Cases() {
     return cases;
 }
 
-struct Figures {
-    std::string timing;  // empty when every row starts where libopenmpt starts it
-    double residualDb;
-};
-
-Figures Measure(const std::vector<std::uint8_t>& file) {
-    const OwnRender own = RenderOwn(file, Plain);
-    return {CheckOpenmptRowStarts(file, own.rowChanges, own.endFrame), CompareSound(RenderStereoPlain(file), own.stereo).residualDb};
-}
-
-TEST(PlayerBehaviour, EachCaseSoundsAsInLibopenmpt) {
-    std::printf("%-16s %-58s %-6s %s\n", "group", "case", "rows", "residual dB");
-    for (const BehaviourCase& behaviour : Cases()) {
-        SCOPED_TRACE(std::string(behaviour.group) + ": " + behaviour.name);
-        const Figures figures = Measure(CaseModule(behaviour));
-        std::printf("%-16s %-58s %-6s %.1f%s%s\n", behaviour.group, behaviour.name, figures.timing.empty() ? "exact" : "apart",
-                    figures.residualDb, behaviour.whyApart ? "  apart: " : "", behaviour.whyApart ? behaviour.whyApart : "");
-        if (behaviour.whyApart) continue;
-        EXPECT_EQ(figures.timing, "");
-        EXPECT_GE(figures.residualDb, 30.0);
-    }
-}
+TEST(PlayerBehaviour, EachCaseSoundsAsInLibopenmpt) { ExpectCasesSoundAsInLibopenmpt(Cases()); }
 
 // Files the way other programs write them: each built by the writer, then changed where the writer will not go.
 struct LoaderCase {
