@@ -18,6 +18,19 @@ constexpr int MaxPeriod = 32000;
 
 bool Linear(const SongState& song) { return song.module->linearPeriods; }
 
+// The note counting the sample's relative note, 0 = C-0, as libopenmpt plays it: a semitone below C-0 plays C-0
+// and notes further out are not played (-1); under a borrowed name every note is held to C-0..A#9.
+int RealNote(int note, int relativeNote, const SongState& song) {
+    const int realNote = note - 1 + relativeNote;
+    if (song.module->borrowedTrackerName) return std::clamp(realNote, 0, 118);
+    if (realNote == -1) return 0;
+    return realNote < 0 || realNote > 118 ? -1 : realNote;
+}
+
+int PeriodOfNote(int realNote, int finetune, const SongState& song) {
+    return NotePeriod(realNote, finetune, Linear(song), song.module->borrowedTrackerName);
+}
+
 int HighNibble(int value) { return value >> 4; }
 int LowNibble(int value) { return value & 15; }
 
@@ -106,14 +119,14 @@ void TriggerNote(ChannelState& channel, int note, const Cell& cell, const SongSt
         return;
     }
     const Sample& sample = instrument->samples[sampleIndex];
-    const int realNote = note - 1 + sample.relativeNote;
-    if (realNote < 0 || realNote >= 120) return;
+    const int realNote = RealNote(note, sample.relativeNote, song);
+    if (realNote < 0) return;
     channel.sample = &sample;
     channel.note = note;
     channel.relativeNote = sample.relativeNote;
     channel.finetune = sample.finetune;
     if (cell.effect == 0xE && HighNibble(cell.param) == 5) channel.finetune = LowNibble(cell.param) * 16 - 128;
-    channel.period = channel.outPeriod = NotePeriod(realNote, channel.finetune, Linear(song));
+    channel.period = channel.outPeriod = PeriodOfNote(realNote, channel.finetune, song);
     int offset = 0;
     if (cell.effect == 9) {
         if (cell.param) channel.offsetMemory = cell.param;
@@ -127,9 +140,9 @@ void TriggerNote(ChannelState& channel, int note, const Cell& cell, const SongSt
 
 void SetTonePortaTarget(ChannelState& channel, int note, const SongState& song) {
     if (!channel.sample) return;
-    const int realNote = note - 1 + channel.relativeNote;
-    if (realNote < 0 || realNote >= 120) return;
-    channel.targetPeriod = NotePeriod(realNote, channel.finetune, Linear(song));
+    const int realNote = RealNote(note, channel.relativeNote, song);
+    if (realNote < 0) return;
+    channel.targetPeriod = PeriodOfNote(realNote, channel.finetune, song);
 }
 
 bool HasTonePorta(const Cell& cell) { return cell.effect == 3 || cell.effect == 5 || HighNibble(cell.volume) == 0xF; }
@@ -225,7 +238,7 @@ void TonePorta(ChannelState& channel, const SongState& song) {
         channel.period = std::max(channel.period - channel.portaSpeed, channel.targetPeriod);
     channel.outPeriod = channel.period;
     if (channel.glissando) {
-        channel.outPeriod = RoundToSemitone(channel.period, channel.finetune, Linear(song));
+        channel.outPeriod = RoundToSemitone(channel.period, channel.finetune, Linear(song), song.module->borrowedTrackerName);
         channel.glissandoFrom = channel.period;
         channel.glissandoPeriod = channel.outPeriod;
     }

@@ -89,6 +89,7 @@ void ReadEnvelope(const std::uint8_t* fields, int pointsAt, int countAt, int sus
 struct SampleHeader {
     std::uint32_t lengthBytes, loopStartBytes, loopLengthBytes;
     int volume, finetune, type, panning, relativeNote;
+    int reserved;  // the original tracker stores the sample name's length here
     bool adpcm;  // 8-bit mono frames packed as 4-bit steps through a table of 16 deltas
 
     bool Stereo() const { return type & 0x20; }
@@ -200,7 +201,8 @@ std::size_t ReadInstrumentHeader(const Reader& file, std::size_t offset, Instrum
         const int type = file.U8(at + 14);
         headers.push_back({file.U32(at), file.U32(at + 4), file.U32(at + 8), file.U8(at + 12),
                            static_cast<std::int8_t>(file.U8(at + 13)), type, file.U8(at + 15),
-                           static_cast<std::int8_t>(file.U8(at + 16)), !(type & 0x30) && file.U8(at + 17) == AdpcmMark});
+                           static_cast<std::int8_t>(file.U8(at + 16)), file.U8(at + 17),
+                           !(type & 0x30) && file.U8(at + 17) == AdpcmMark});
     }
     return at;
 }
@@ -302,6 +304,11 @@ std::unique_ptr<Module> LoadModule(const std::uint8_t* data, std::size_t size, s
         if (!instrumentsFirst) readInstrumentHeader(i);
         readSampleData(i);
     }
+    auto holdsNameLength = [](const std::vector<SampleHeader>& headers) {
+        return std::any_of(headers.begin(), headers.end(), [](const SampleHeader& header) { return header.reserved != 0; });
+    };
+    module->borrowedTrackerName =
+        module->fromOriginalTracker && std::none_of(sampleHeaders.begin(), sampleHeaders.end(), holdsNameLength);
     return module;
 }
 

@@ -134,7 +134,7 @@ void CheckSample(const Sample& s, const std::string& name) {
     }
 }
 
-void WriteSampleHeader(Bytes& out, const Sample& s) {
+void WriteSampleHeader(Bytes& out, const Sample& s, bool nameLength) {
     // Lengths and loop points count the bytes of every channel.
     const std::uint32_t bytesPerFrame = (s.sixteenBit ? 2 : 1) * (s.stereo ? 2 : 1);
     const bool looped = s.loop != Loop::None;
@@ -146,7 +146,8 @@ void WriteSampleHeader(Bytes& out, const Sample& s) {
     out.U8(static_cast<unsigned>(s.loop) | (s.sixteenBit ? 0x10u : 0u) | (s.stereo ? 0x20u : 0u));
     out.U8(s.panning);
     out.U8(static_cast<std::uint8_t>(s.relativeNote));
-    out.U8(s.adpcm ? AdpcmMark : 0);  // reserved: 0xAD announces packed data
+    // Reserved: 0xAD announces packed data; the original tracker stores the name's length.
+    out.U8(s.adpcm ? AdpcmMark : nameLength ? static_cast<unsigned>(std::min<std::size_t>(s.name.size(), 22)) : 0);
     out.Text(s.name, 22, "sample name");
 }
 
@@ -185,7 +186,7 @@ void WriteSampleData(Bytes& out, const Sample& s) {
     }
 }
 
-void WriteInstrument(Bytes& out, const Instrument& in, std::size_t index) {
+void WriteInstrument(Bytes& out, const Instrument& in, std::size_t index, bool nameLengths) {
     const std::string name = "instrument " + std::to_string(index + 1);
     Require(in.samples.size() <= 32, name + " has more than 32 samples");
     if (in.samples.empty()) {
@@ -222,7 +223,7 @@ void WriteInstrument(Bytes& out, const Instrument& in, std::size_t index) {
     out.U8(in.vibratoType), out.U8(in.vibratoSweep), out.U8(in.vibratoDepth), out.U8(in.vibratoRate);
     out.U16(in.fadeout);
     out.Zeros(start + InstrumentHeaderSize - out.data.size());
-    for (const Sample& s : in.samples) WriteSampleHeader(out, s);
+    for (const Sample& s : in.samples) WriteSampleHeader(out, s, nameLengths);
     for (const Sample& s : in.samples) {
         if (s.adpcm) WriteAdpcmData(out, s);
         else WriteSampleData(out, s);
@@ -242,7 +243,7 @@ std::vector<std::uint8_t> Serialize(const Module& module) {
     Bytes out;
     WriteHeader(out, module);
     for (std::size_t p = 0; p < module.patterns.size(); ++p) WritePattern(out, module.patterns[p], module, p);
-    for (std::size_t i = 0; i < module.instruments.size(); ++i) WriteInstrument(out, module.instruments[i], i);
+    for (std::size_t i = 0; i < module.instruments.size(); ++i) WriteInstrument(out, module.instruments[i], i, module.sampleNameLengths);
     return out.data;
 }
 

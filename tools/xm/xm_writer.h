@@ -77,6 +77,9 @@ struct Module {
     int bpm = 125;     // 32..255
     int restart = 0;
     bool linearPeriods = true;  // false: the Amiga frequency table
+    // Each sample header's reserved byte holds the sample name's length, as the original tracker writes it; players
+    // read the files that tracker saved by it.
+    bool sampleNameLengths = false;
     std::vector<std::uint8_t> orders;  // pattern index per order
     std::vector<Pattern> patterns;        // the original tracker writes up to 256; orders name only those
     std::vector<Instrument> instruments;  // 0..255, as a cell names them; the original tracker writes up to 128
