@@ -17,25 +17,29 @@ constexpr std::size_t SampleHeaderSize = 40;
 constexpr std::uint8_t AdpcmMark = 0xAD;  // in a sample header's reserved byte
 constexpr std::size_t AdpcmTableSize = 16;
 
+// A place in the file. Sums of the file's 32-bit sizes never wrap in it, also where size_t has 32 bits (the page's
+// build): a size past the end is then seen as past the end.
+using Offset = std::uint64_t;
+
 // A bounds-checked view of the file: reads past the end give zeros and say so.
 class Reader {
 public:
     Reader(const std::uint8_t* data, std::size_t size) : data(data), size(size) {}
-    std::size_t Size() const { return size; }
-    bool Has(std::size_t offset, std::size_t count) const { return offset <= size && count <= size - offset; }
-    std::uint8_t U8(std::size_t offset) const { return offset < size ? data[offset] : 0; }
-    std::uint16_t U16(std::size_t offset) const { return static_cast<std::uint16_t>(U8(offset) | U8(offset + 1) << 8); }
-    std::uint32_t U32(std::size_t offset) const {
+    Offset Size() const { return size; }
+    bool Has(Offset offset, Offset count) const { return offset <= size && count <= size - offset; }
+    std::uint8_t U8(Offset offset) const { return offset < size ? data[offset] : 0; }
+    std::uint16_t U16(Offset offset) const { return static_cast<std::uint16_t>(U8(offset) | U8(offset + 1) << 8); }
+    std::uint32_t U32(Offset offset) const {
         return static_cast<std::uint32_t>(U16(offset)) | static_cast<std::uint32_t>(U16(offset + 2)) << 16;
     }
-    const std::uint8_t* At(std::size_t offset) const { return data + offset; }
+    const std::uint8_t* At(Offset offset) const { return data + offset; }  // offset <= Size()
 
 private:
     const std::uint8_t* data;
-    std::size_t size;
+    Offset size;
 };
 
-std::string Text(const Reader& file, std::size_t offset, std::size_t length) {
+std::string Text(const Reader& file, Offset offset, std::size_t length) {
     std::string text;
     for (std::size_t i = 0; i < length && file.Has(offset + i, 1); ++i) text += static_cast<char>(file.U8(offset + i));
     while (!text.empty() && (text.back() == ' ' || text.back() == '\0')) text.pop_back();
@@ -94,7 +98,7 @@ struct SampleHeader {
 
     bool Stereo() const { return type & 0x20; }
 
-    std::size_t DataBytes() const { return adpcm ? AdpcmTableSize + (std::size_t{lengthBytes} + 1) / 2 : lengthBytes; }
+    Offset DataBytes() const { return adpcm ? AdpcmTableSize + (Offset{lengthBytes} + 1) / 2 : lengthBytes; }
 };
 
 // The frame that follows the played part's last one, in each channel: the loop's start, the same frame where a
@@ -112,11 +116,11 @@ void SetEdgeFrame(std::vector<Frame>& frames, const Sample& sample, int channels
 // Decodes the played frames of delta-coded data in one width, with room for the edge frame. A stereo sample stores
 // all its left values, then all its right values (`storedFrames` each), each channel's deltas starting from zero.
 template <typename Frame>
-std::vector<Frame> DecodeDeltas(const Reader& file, std::size_t offset, const Sample& sample, std::size_t storedFrames) {
+std::vector<Frame> DecodeDeltas(const Reader& file, Offset offset, const Sample& sample, Offset storedFrames) {
     const int channels = sample.stereo ? 2 : 1;
     std::vector<Frame> frames((static_cast<std::size_t>(sample.length) + 1) * channels);
     for (int c = 0; c < channels; ++c) {
-        const std::size_t start = offset + c * storedFrames * sizeof(Frame);
+        const Offset start = offset + c * storedFrames * sizeof(Frame);
         Frame running = 0;
         for (std::size_t i = 0; i < static_cast<std::size_t>(sample.length); ++i) {
             const auto delta = sizeof(Frame) == 2 ? file.U16(start + 2 * i) : file.U8(start + i);
@@ -130,7 +134,7 @@ std::vector<Frame> DecodeDeltas(const Reader& file, std::size_t offset, const Sa
 
 // Decodes the played frames of 4-bit steps, two to a byte, low half first, each choosing a delta from the table
 // before them.
-std::vector<std::int8_t> DecodeAdpcm(const Reader& file, std::size_t offset, const Sample& sample) {
+std::vector<std::int8_t> DecodeAdpcm(const Reader& file, Offset offset, const Sample& sample) {
     std::vector<std::int8_t> frames(static_cast<std::size_t>(sample.length) + 1);
     std::int8_t running = 0;
     for (std::size_t i = 0; i < static_cast<std::size_t>(sample.length); ++i) {
@@ -145,7 +149,7 @@ std::vector<std::int8_t> DecodeAdpcm(const Reader& file, std::size_t offset, con
 
 // Decodes the sample's data (as much as the file holds) in its own width; frames after a loop's end never play and
 // are not kept.
-Sample MakeSample(const SampleHeader& header, const Reader& file, std::size_t offset) {
+Sample MakeSample(const SampleHeader& header, const Reader& file, Offset offset) {
     Sample sample;
     sample.volume = std::min(header.volume, 64);
     sample.finetune = header.finetune;
@@ -153,11 +157,11 @@ Sample MakeSample(const SampleHeader& header, const Reader& file, std::size_t of
     sample.relativeNote = header.relativeNote;
     sample.stereo = header.Stereo();
     const bool sixteenBit = header.type & 0x10;
-    const std::size_t available = file.Has(offset, 0) ? file.Size() - offset : 0;
+    const Offset available = file.Has(offset, 0) ? file.Size() - offset : 0;
     // Lengths and loop points count bytes of every channel; packed frames take half a byte each after the table.
     const std::uint32_t bytesPerFrame = (sixteenBit ? 2 : 1) * (sample.stereo ? 2 : 1);
-    const std::size_t storedFrames = header.lengthBytes / bytesPerFrame;
-    const std::size_t framesAvailable =
+    const Offset storedFrames = header.lengthBytes / bytesPerFrame;
+    const Offset framesAvailable =
         header.adpcm ? 2 * (available > AdpcmTableSize ? available - AdpcmTableSize : 0) : available / bytesPerFrame;
     const int frames = static_cast<int>(std::min(storedFrames, framesAvailable));
     const int loopStart = static_cast<int>(std::min<std::uint32_t>(header.loopStartBytes / bytesPerFrame, frames));
@@ -175,16 +179,16 @@ Sample MakeSample(const SampleHeader& header, const Reader& file, std::size_t of
 
 // Reads one instrument's header and its sample headers starting at `offset`; returns the offset after them, or 0
 // when the file ends before the instrument's header does. Fields a short header leaves out are zero: no samples.
-std::size_t ReadInstrumentHeader(const Reader& file, std::size_t offset, Instrument& instrument,
+Offset ReadInstrumentHeader(const Reader& file, Offset offset, Instrument& instrument,
                                  std::vector<SampleHeader>& headers) {
     if (!file.Has(offset, 4)) return 0;
     const std::uint32_t headerSize = file.U32(offset);
-    if (!file.Has(offset, std::min<std::size_t>(headerSize, 29))) return 0;
+    if (!file.Has(offset, std::min<Offset>(headerSize, 29))) return 0;
     std::uint8_t fields[InstrumentFieldsSize] = {};
-    const std::size_t copied = std::min({static_cast<std::size_t>(headerSize), InstrumentFieldsSize, file.Size() - offset});
+    const auto copied = static_cast<std::size_t>(std::min<Offset>({headerSize, InstrumentFieldsSize, file.Size() - offset}));
     std::memcpy(fields, file.At(offset), copied);
     const int sampleCount = fields[27] | fields[28] << 8;
-    std::size_t at = offset + headerSize;
+    Offset at = offset + headerSize;
     if (!file.Has(offset, headerSize)) return file.Size();
     if (sampleCount == 0) return at;
     std::memcpy(instrument.noteToSample.data(), fields + 33, 96);
@@ -208,7 +212,7 @@ std::size_t ReadInstrumentHeader(const Reader& file, std::size_t offset, Instrum
 }
 
 // Reads the instrument's sample data, one sample after another, starting at `offset`; returns the offset after it.
-std::size_t ReadSampleData(const Reader& file, std::size_t offset, const std::vector<SampleHeader>& headers,
+Offset ReadSampleData(const Reader& file, Offset offset, const std::vector<SampleHeader>& headers,
                            Instrument& instrument) {
     for (const SampleHeader& header : headers) {
         if (static_cast<int>(instrument.samples.size()) < MaxSamplesPerInstrument)
@@ -257,14 +261,14 @@ std::unique_ptr<Module> LoadModule(const std::uint8_t* data, std::size_t size, s
     if (module->orders.empty()) module->orders.push_back(0);
     if (!file.Has(80, module->orders.size())) return fail("the order table is cut off");
 
-    std::size_t at = 60 + static_cast<std::size_t>(headerSize);
+    Offset at = 60 + Offset{headerSize};
     if (!file.Has(at, 0)) return fail("the file ends inside the module header");
     module->instruments.resize(instrumentCount);
     std::vector<std::vector<SampleHeader>> sampleHeaders(instrumentCount);
     int instrumentsRead = 0;  // the file ends inside the next one's header: it and later instruments are silent
     auto readInstrumentHeader = [&](int i) {
         if (instrumentsRead < i) return;
-        const std::size_t next = ReadInstrumentHeader(file, at, module->instruments[i], sampleHeaders[i]);
+        const Offset next = ReadInstrumentHeader(file, at, module->instruments[i], sampleHeaders[i]);
         if (next == 0) return;
         instrumentsRead = i + 1;
         at = next;
@@ -287,9 +291,9 @@ std::unique_ptr<Module> LoadModule(const std::uint8_t* data, std::size_t size, s
         if (headerPresent && file.Has(at, patternHeader)) {
             const int rows = patternFields == 8 ? file.U8(at + 5) + 1 : file.U16(at + 5);
             pattern.rows = rows == 0 ? 64 : std::min(rows, 256);
-            const std::size_t packedSize = file.U16(at + patternFields - 2);
+            const Offset packedSize = file.U16(at + patternFields - 2);
             at += patternHeader;
-            const std::size_t present = file.Has(at, packedSize) ? packedSize : file.Size() - at;
+            const auto present = static_cast<std::size_t>(file.Has(at, packedSize) ? packedSize : file.Size() - at);
             if (kept) {
                 pattern.cells.assign(static_cast<std::size_t>(pattern.rows) * channels, Cell{});
                 DecodeCells(file.At(at), present, pattern);
