@@ -1,4 +1,5 @@
 // The choice between the working folder and the program's own data folder, made from what the working folder holds.
+// Folder names are UTF-8 (u8path), which Windows' paths would otherwise take in the ANSI code page.
 #include "platform/data_folder.h"
 
 #include <filesystem>
@@ -27,13 +28,13 @@ std::string DataFolder(const std::string& programDataFolder) {
 
 std::string InDataFolder(const std::string& hostPath, const std::string& programDataFolder) {
     const std::string folder = DataFolder(programDataFolder);
-    return folder.empty() ? hostPath : (fs::path(folder) / hostPath).string();
+    return folder.empty() ? hostPath : (fs::u8path(folder) / fs::u8path(hostPath)).u8string();
 }
 
 std::string DataFolderName(const std::string& programDataFolder) {
     const std::string folder = DataFolder(programDataFolder);
     std::error_code unknown;
-    const fs::path full = folder.empty() ? fs::current_path(unknown) : fs::absolute(folder, unknown);
+    const fs::path full = folder.empty() ? fs::current_path(unknown) : fs::absolute(fs::u8path(folder), unknown);
     if (unknown) return folder.empty() ? "the working folder" : folder;
-    return full.string();
+    return full.u8string();
 }

@@ -1,5 +1,5 @@
-// The Windows build's Win32, WGL and GL: the system's own headers, with the two calls the show makes that this
-// build answers itself redirected to ours.
+// The Windows build's Win32, WGL and GL: the system's own headers, with the calls the show makes that this build
+// answers itself redirected to ours.
 #pragma once
 
 #include <windows.h>
@@ -7,6 +7,7 @@
 #include <GL/gl.h>
 #include <GL/glu.h>
 
+#include "platform/windows/message_box.h"
 #include "platform/windows/virtual_fullscreen.h"
 #include "platform/windows/window_loss.h"
 
@@ -14,5 +15,7 @@
 // its window on the largest 4:3 area of it, so no way out can leave the desktop in another mode.
 #define ChangeDisplaySettingsA VirtualChangeDisplaySettings
 #define ShowWindow VirtualShowWindow
+// The show's text is UTF-8: its boxes show it through the wide-character call.
+#define MessageBoxA MessageBoxUtf8
 // A window destroyed by another program ends the show as a window closed through the system does, as on Linux.
 #define SwapBuffers PresentNoticingLoss

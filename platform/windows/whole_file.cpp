@@ -1,4 +1,5 @@
-// Reading a whole regular file on Windows: its kind and size checked on the open handle, then read.
+// Reading a whole regular file on Windows, its UTF-8 path opened by the wide-character call: its kind and size
+// checked on the open handle, then read.
 #include "platform/whole_file.h"
 
 #include <windows.h>
@@ -7,15 +8,16 @@
 #include <limits>
 
 #include "platform/whole_file_read.h"
+#include "platform/windows/wide_text.h"
 
 namespace {
 
 // The system's words for an error, without the closing full stop and line break.
 std::string SystemReason(DWORD error) {
-    char text[256] = "";
-    const DWORD length = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, error, 0,
-                                        text, sizeof text, nullptr);
-    std::string reason(text, length);
+    wchar_t text[256] = L"";
+    const DWORD length = FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, error, 0,
+                                        text, sizeof text / sizeof text[0], nullptr);
+    std::string reason = Utf8FromWide(text, length);
     while (!reason.empty() && (reason.back() == '\n' || reason.back() == '\r' || reason.back() == '.')) reason.pop_back();
     return reason.empty() ? "error " + std::to_string(error) : reason;
 }
@@ -49,8 +51,9 @@ WholeFile ReadHandle(HANDLE file, std::uint64_t limit) {
 
 WholeFile ReadRegularFile(const std::string& path, std::uint64_t limit) {
     // Folders open too (backup semantics), so that they are named as such instead of failing to open.
-    const HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                    nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    const HANDLE file = CreateFileW(WideFromUtf8(path).c_str(), GENERIC_READ,
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                    FILE_FLAG_BACKUP_SEMANTICS, nullptr);
     if (file == INVALID_HANDLE_VALUE) return FaultedFile(FileNotOpened, SystemReason(GetLastError()));
     WholeFile read = ReadHandle(file, limit);
     CloseHandle(file);

@@ -19,6 +19,9 @@
 #                    position is drawn but never presented (Wine's relay trace of glClear and SwapBuffers)
 #   no-sound         no sound server at all: the same module still ends the show in time on the silent clock
 #   missing-picture  a picture removed from the folder: its error box ("LoadLZWFile error"), then exit 1
+#   non-ascii-folder as other-folder, with the show's folder named in other scripts (Ünï/日本) and a UTF-8 locale
+#   non-ascii-missing  a picture removed from that folder: the error box (its text from Wine's trace of it) names
+#                    the folder as it is spelled, then exit 1
 # usage: wine_e2e.sh prefix PREFIX
 #        wine_e2e.sh SCENARIO PREFIX DIST_DIR X11_PROBE SONG_END_MODULE CAPTURE SHOW_DIR
 set -euo pipefail
@@ -81,7 +84,16 @@ start_xvfb "$screen" || fail "no X server"
 copy_show "$dist_dir"
 case "$scenario" in
 song-end | no-sound) cp "$song_end_module" "$work/show/plonkk.xm" ;;
-missing-picture) rm "$work/show/pics/logo.zpk" ;;
+missing-picture | non-ascii-missing) rm "$work/show/pics/logo.zpk" ;;
+esac
+# Letters outside every ANSI code page together; Wine takes the host's file names in the locale's encoding.
+readonly other_scripts_folder="Ünï/日本"
+case "$scenario" in
+non-ascii-*)
+  export LC_ALL=C.UTF-8
+  mkdir -p "$work/${other_scripts_folder%/*}"
+  mv "$work/show" "$work/$other_scripts_folder"
+  ;;
 esac
 
 # The Linux capture of the title scene after its first flash, every other frame of six beats, made before Wine
@@ -105,8 +117,12 @@ fi
 # logs its glClear and SwapBuffers calls.
 debug=-all
 [ "$scenario" = song-end ] && debug=-all,+relay
+[ "$scenario" = non-ascii-missing ] && debug=-all,+msgbox
 start_in=$work/show program=muzu.exe
-[ "$scenario" = other-folder ] && start_in=$work program=show/muzu.exe
+case "$scenario" in
+other-folder) start_in=$work program=show/muzu.exe ;;
+non-ascii-*) start_in=$work program=$other_scripts_folder/muzu.exe ;;
+esac
 (cd "$start_in" && WINEDEBUG=$debug exec setsid wine "$program" >"$work/show.log" 2>&1) &
 show_pid=$!
 
@@ -125,15 +141,35 @@ box=$(top_window "^_^")
 wait_for 10 viewable "$box" || fail "the message box never appeared on the screen"
 focus "$box"
 declare -A answer_key=([windowed]=n [close]=Escape [destroyed]=n [other-folder]=n [fullscreen]=Return
-                       [fullscreen-kill]=Return [song-end]=n [no-sound]=n [missing-picture]=n)
+                       [fullscreen-kill]=Return [song-end]=n [no-sound]=n [missing-picture]=n
+                       [non-ascii-folder]=n [non-ascii-missing]=n)
 xdotool key "${answer_key[$scenario]}"
 answered=$(date +%s%N)
 
-if [ "$scenario" = missing-picture ]; then
-  wait_for 15 has_window "LoadLZWFile error" || fail "no error box for the missing picture"
+if [ "$scenario" = missing-picture ] || [ "$scenario" = non-ascii-missing ]; then
+  if ! wait_for 15 has_window "LoadLZWFile error"; then
+    box=$(top_window "MusicModule::Load error")$(top_window "LoadLZWFile error")
+    fail "no error box for the missing picture${box:+ (another error box is up)}"
+  fi
   box=$(top_window "LoadLZWFile error")
   wait_for 10 viewable "$box" || fail "the error box never appeared on the screen"
   focus "$box"
+  if [ "$scenario" = non-ascii-missing ]; then
+    # The text the box shows, as Wine's trace of it spells it: UTF-16 with \XXXX for each letter past ASCII.
+    python3 -c '
+import re, sys
+for line in open(sys.argv[1], encoding="utf-8", errors="replace"):
+    if ":trace:msgbox:" in line and "Looked in" in line:
+        text = line.split("L\"", 1)[1].rstrip().removesuffix("\"")
+        codes = {"n": "\n", "r": "\r", "t": "\t"}
+        print(re.sub(r"\\([0-9a-f]{4}|.)", lambda m: chr(int(m[1], 16)) if len(m[1]) == 4 else codes.get(m[1], m[1]), text))
+' "$work/show.log" >"$work/box.txt"
+    wine_folder="Z:$(tr / '\\' <<<"$work/$other_scripts_folder")"
+    grep -qxF "Looked in $wine_folder" "$work/box.txt" ||
+      fail "the error box does not name the folder $wine_folder: $(cat "$work/box.txt")"
+    grep -qF "could not open pics\\logo.zpk" "$work/box.txt" ||
+      fail "the error box does not name the missing picture: $(cat "$work/box.txt")"
+  fi
   xdotool key Return
   expect_exit 10 1 "the missing picture"
   expect_desktop_back
@@ -151,6 +187,10 @@ geometry() { xwininfo -id "$1" | awk '/Absolute upper-left X/ {x=$NF} /Absolute 
 # A screenshot of the window alone.
 shoot() {
   running || fail "the show ended early"
+  local box
+  for box in "LoadLZWFile error" "MusicModule::Load error"; do
+    has_window "$box" && fail "the show could not load its files (an error box \"$box\" is up)"
+  done
   /usr/bin/import -window root -crop "$(geometry "$window")" +repage "$work/window.png"
 }
 
@@ -163,13 +203,13 @@ shows_picture() {
 }
 # Once the show draws: where the window lies, and what it shows.
 case "$scenario" in
-windowed | close | destroyed | other-folder | fullscreen-kill)
+windowed | close | destroyed | other-folder | non-ascii-folder | fullscreen-kill)
   wait_for 15 shows_picture || fail "the window shows no picture (mean $mean)"
   read -r width height left _ <<<"$(geometry "$window" | tr 'x+' '  ')"
   ;;
 esac
 case "$scenario" in
-windowed | close | other-folder)
+windowed | close | other-folder | non-ascii-folder)
   [ "$height" -lt "${screen#*x}" ] || fail "the No answer gave a window of the screen's height: $(geometry "$window")"
   pactl list short sink-inputs | grep -q . || fail "the show plays nothing through the sound server"
   ;;
@@ -194,7 +234,7 @@ fullscreen)
 esac
 
 case "$scenario" in
-windowed | other-folder | fullscreen)
+windowed | other-folder | non-ascii-folder | fullscreen)
   focus "$window"
   xdotool key Escape
   expect_exit 10 0 "Esc"
