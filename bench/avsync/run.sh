@@ -8,7 +8,8 @@
 # --raised runs the show, its X server, the sound server and the probe at nice -15 (root only), to see their own
 # timing on a machine busy with other work, as bench/live/run.sh --raised does.
 # SHOW_DIR, by default: live: build/show (flashes moved to the swaps of MUZU_FRAME_LOG too); wine: dist/muzu-win64
-# (./windows.sh); web: dist/muzu-web (./web.sh), Chromium driven by puppeteer-core from build/tests/web/node/node_modules.
+# (./windows.sh; its WASAPI output, or waveOut with MUZU_SOUND_OUTPUT=waveout in the environment); web:
+# dist/muzu-web (./web.sh), Chromium driven by puppeteer-core from build/tests/web/node/node_modules.
 # MUZU_AVSYNC_KEEP=DIR keeps the recordings there, for analyse.py to look at again.
 # MUZU_AVSYNC_SHIFT_MS=N delays every kick by N ms in the analysis only, as a check that an offset shows in full.
 set -euo pipefail
@@ -104,7 +105,9 @@ if [ "$target" = wine ]; then
   # One Wine server for every run, started before the first: each run then starts as the others do.
   wineserver --persistent
 fi
-echo "flash after kick, $target${raised[@]+ (raised priority)}, $runs runs through a PulseAudio null sink under Xvfb ($(nproc) cores)"
+output=$target
+[ "$target" = wine ] && output="wine (${MUZU_SOUND_OUTPUT:-wasapi})"
+echo "flash after kick, $output${raised[@]+ (raised priority)}, $runs runs through a PulseAudio null sink under Xvfb ($(nproc) cores)"
 for run in $(seq "$runs"); do
   echo "  run $run: load $(cut -d' ' -f1-3 /proc/loadavg)"
   prefix=$work/run$run

@@ -12,13 +12,9 @@
 
 namespace {
 
-// The system's words for an error, without the closing full stop and line break.
+// The system's words for an error, or its number where it has none.
 std::string SystemReason(DWORD error) {
-    wchar_t text[256] = L"";
-    const DWORD length = FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, error, 0,
-                                        text, sizeof text / sizeof text[0], nullptr);
-    std::string reason = Utf8FromWide(text, length);
-    while (!reason.empty() && (reason.back() == '\n' || reason.back() == '\r' || reason.back() == '.')) reason.pop_back();
+    const std::string reason = SystemErrorText(error);
     return reason.empty() ? "error " + std::to_string(error) : reason;
 }
 

@@ -34,13 +34,13 @@ grep -Eq "^Subsystem[[:space:]]+0+2[[:space:]]" <<<"$headers" || fail "muzu.exe 
 # Linked statically: no MinGW runtime DLL (libstdc++, libgcc, libwinpthread), only the system's own.
 imports=$(sed -n 's/^[[:space:]]*DLL Name: //p' <<<"$headers" | tr '[:lower:]' '[:upper:]' | sort)
 echo "muzu.exe imports:" $imports
-readonly system_dlls=" KERNEL32.DLL USER32.DLL GDI32.DLL OPENGL32.DLL GLU32.DLL WINMM.DLL MSVCRT.DLL "
+readonly system_dlls=" KERNEL32.DLL USER32.DLL GDI32.DLL OPENGL32.DLL GLU32.DLL WINMM.DLL OLE32.DLL MSVCRT.DLL "
 for dll in $imports; do
   case "$system_dlls" in *" $dll "*) continue ;; esac
   case "$dll" in API-MS-WIN-CRT-*.DLL) continue ;; esac
   fail "muzu.exe imports $dll, which is not a system DLL"
 done
-for dll in KERNEL32.DLL USER32.DLL GDI32.DLL OPENGL32.DLL GLU32.DLL WINMM.DLL; do
+for dll in KERNEL32.DLL USER32.DLL GDI32.DLL OPENGL32.DLL GLU32.DLL WINMM.DLL OLE32.DLL; do
   grep -qx "$dll" <<<"$imports" || fail "muzu.exe does not import $dll"
 done
 echo "muzu.exe: $(stat -c %s "$exe") bytes"

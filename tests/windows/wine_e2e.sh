@@ -19,6 +19,8 @@
 #                    position is drawn but never presented (Wine's relay trace of glClear and SwapBuffers)
 #   no-sound         no sound server at all: the same module still ends the show in time on the silent clock
 #   missing-picture  a picture removed from the folder: its error box ("LoadLZWFile error"), then exit 1
+#   SCENARIO-waveout the scenario with the sound through waveOut, the output's fallback, instead of WASAPI
+#   Every scenario with a sound server checks that the show's output started without falling back.
 #   non-ascii-folder as other-folder, with the show's folder named in other scripts (Ünï/日本) and a UTF-8 locale
 #   non-ascii-missing  a picture removed from that folder: the error box (its text from Wine's trace of it) names
 #                    the folder as it is spelled, then exit 1
@@ -47,7 +49,7 @@ REGEDIT4
 "ShowCrashDialog"=dword:00000000
 
 [HKEY_CURRENT_USER\Software\Wine\Debug]
-"RelayInclude"="opengl32.glClear;gdi32.SwapBuffers"
+"RelayInclude"="opengl32.glClear;gdi32.SwapBuffers;winmm.waveOutOpen"
 EOF
   env -u DISPLAY wine regedit /S "$settings"
   wineserver --wait
@@ -56,6 +58,12 @@ EOF
 fi
 
 dist_dir=$3 probe=$4 song_end_module=$5 capture=$6 show_dir=$7
+# The fallback output forced, for a scenario named with -waveout.
+output=wasapi
+if [[ "$scenario" == *-waveout ]]; then
+  scenario=${scenario%-waveout} output=waveout
+  export MUZU_SOUND_OUTPUT=waveout
+fi
 readonly title=" vorka muzu?"
 # fullscreen's screen is the show's own size, so its picture lies on the capture's pixels; the others' is wider.
 screen=1280x800
@@ -261,6 +269,11 @@ song-end)
   last=$(grep -E '^[0-9a-f]+:Call (opengl32\.glClear|gdi32\.SwapBuffers)\(' "$work/show.log" | tail -n1)
   [ -n "$last" ] || fail "the relay trace logged no glClear or SwapBuffers"
   [[ "$last" == *glClear* ]] || fail "the last frame was presented: $last"
+  # waveOut is opened only where it was asked for.
+  opened=no
+  grep -q '^[0-9a-f]*:Call winmm\.waveOutOpen(' "$work/show.log" && opened=yes
+  [ "$opened" = "$([ "$output" = waveout ] && echo yes || echo no)" ] ||
+    fail "with the $output output, waveOut opened: $opened"
   ;;
 no-sound)
   expect_exit 40 1 "the song's end"
@@ -268,10 +281,16 @@ no-sound)
   # under Wine adds a second or two. A clock that ran fast would end it early, one that stood still never.
   seconds=$(awk -v a="$answered" -v b="$(date +%s%N)" 'BEGIN { printf "%.1f", (b - a) / 1e9 }')
   echo "without sound the song ended $seconds s after the answer"
+  grep "^muzu: " "$work/show.log" || true
+  grep -q "^muzu: no sound output (.*); the song plays silently" "$work/show.log" ||
+    fail "the show did not say that it plays silently"
   awk -v s="$seconds" 'BEGIN { exit !(s >= 4.0 && s < 12) }' ||
     fail "without sound the song ended $seconds s after the answer, not 4 to 12 s"
   ;;
 esac
 
 expect_desktop_back
-echo "ok ($scenario)"
+if [ "$scenario" != no-sound ] && grep -q "^muzu: .*\(did not start\|no sound output\)" "$work/show.log"; then
+  fail "the $output output did not start"
+fi
+echo "ok ($scenario, $output output)"
