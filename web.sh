@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the show as a web page from this checkout: dist/muzu-web/ (index.html, muzu.js, muzu.wasm, muzu-sound.js,
-# bigfont.lzw, pics/, plonkk.xm) and dist/muzu-web.zip, for any static file server. The data comes from the same
-# tools as the Linux build, run on this machine; the program is compiled with Debian's emscripten.
+# bigfont.lzw, pics/, plonkk.xm, LICENSE) and dist/muzu-web.zip, for any static file server. The data comes from
+# the same tools as the Linux build, run on this machine; the program is compiled with Debian's emscripten.
 set -euo pipefail
 
 usage() {

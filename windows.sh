@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Builds the show for 64-bit Windows from this checkout: dist/muzu-win64/ (muzu.exe, bigfont.lzw, pics/, plonkk.xm)
-# and dist/muzu-win64.zip. The data comes from the same tools as the Linux build, run on this machine.
+# Builds the show for 64-bit Windows from this checkout: dist/muzu-win64/ (muzu.exe, bigfont.lzw, pics/, plonkk.xm,
+# LICENSE) and dist/muzu-win64.zip. The data comes from the same tools as the Linux build, run on this machine.
 set -euo pipefail
 
 usage() {

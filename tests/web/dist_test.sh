@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# ./web.sh from the checkout: the zip holds the page, its program and every file the show loads, the data the same
+# ./web.sh from the checkout: the zip holds the page, its program, the licence and every file the show loads, the data the same
 # bytes as the native build's; the folder's size is printed (the goal is under 2.5 MB).
 # usage: dist_test.sh SOURCE_DIR NATIVE_BUILD_DIR WORK_DIR
 set -euo pipefail
@@ -17,7 +17,7 @@ readonly show_files=(bigfont.lzw plonkk.xm pics/tunnel.zpk pics/muzu1_frame1.zpk
 readonly page_files=(index.html muzu.js muzu.wasm muzu-sound.js)
 (cd "$work/unzipped" && cmake -E tar xf "$work/dist/muzu-web.zip")
 unpacked="$work/unzipped/muzu-web"
-expected=$(printf '%s\n' "${page_files[@]}" "${show_files[@]}" | sort)
+expected=$(printf '%s\n' "${page_files[@]}" LICENSE "${show_files[@]}" | sort)
 held=$(cd "$unpacked" && find . -type f | sed 's#^\./##' | sort)
 [ "$held" = "$expected" ] || fail "the zip holds"$'\n'"$held"$'\n'"instead of"$'\n'"$expected"
 for file in "${show_files[@]}"; do
@@ -26,6 +26,7 @@ done
 for file in "${page_files[@]}" "${show_files[@]}"; do
   cmp -s "$unpacked/$file" "$work/dist/muzu-web/$file" || fail "$file in the zip differs from the folder's"
 done
+cmp -s "$source_dir/LICENSE" "$unpacked/LICENSE" || fail "the zip's LICENSE is not the project's"
 # The page fetches the files the program was built to read: every data file, by its name in the folder.
 for file in "${show_files[@]}"; do
   grep -qE "[\"']$file[\"']" "$unpacked/muzu.js" || fail "muzu.js does not fetch $file"

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# ./windows.sh from the checkout: the zip holds muzu.exe and every file the show loads, the same bytes as the
-# native build's; muzu.exe is a 64-bit Windows GUI program whose imports are only the system's own DLLs.
+# ./windows.sh from the checkout: the zip holds muzu.exe, the licence and every file the show loads, the same bytes
+# as the native build's; muzu.exe is a 64-bit Windows GUI program whose imports are only the system's own DLLs.
 # usage: dist_test.sh SOURCE_DIR NATIVE_BUILD_DIR WORK_DIR
 set -euo pipefail
 source_dir=$1 native=$2 work=$3
@@ -17,7 +17,7 @@ readonly show_files=(bigfont.lzw plonkk.xm pics/tunnel.zpk pics/muzu1_frame1.zpk
                      pics/muzu2_frame1.zpk pics/muzu2_frame2.zpk pics/kolvo.zpk pics/logo.zpk pics/zpk.zpk pics/a.zpk)
 (cd "$work/unzipped" && cmake -E tar xf "$work/dist/muzu-win64.zip")
 unpacked="$work/unzipped/muzu-win64"
-expected=$(printf '%s\n' muzu.exe "${show_files[@]}" | sort)
+expected=$(printf '%s\n' muzu.exe LICENSE "${show_files[@]}" | sort)
 held=$(cd "$unpacked" && find . -type f | sed 's#^\./##' | sort)
 [ "$held" = "$expected" ] || fail "the zip holds"$'\n'"$held"$'\n'"instead of"$'\n'"$expected"
 for file in "${show_files[@]}"; do
@@ -25,6 +25,7 @@ for file in "${show_files[@]}"; do
   cmp -s "$unpacked/$file" "$work/dist/muzu-win64/$file" || fail "$file in the zip differs from the folder's"
 done
 cmp -s "$work/cross/show/muzu.exe" "$unpacked/muzu.exe" || fail "muzu.exe in the zip is not the one built"
+cmp -s "$source_dir/LICENSE" "$unpacked/LICENSE" || fail "the zip's LICENSE is not the project's"
 
 exe="$unpacked/muzu.exe"
 objdump=x86_64-w64-mingw32-objdump

@@ -10,9 +10,10 @@ build_show_data() {
   nice cmake --build "$1" --target muzu_pictures muzu_song
 }
 
-# copy_show_data NATIVE_DIR DIST_DIR: every file the show reads from its folder.
+# copy_show_data NATIVE_DIR DIST_DIR: every file the show reads from its folder, and the licence they are under.
 copy_show_data() {
   mkdir -p "$2/pics"
+  cp "$root/LICENSE" "$2/"
   cp "$1/show/bigfont.lzw" "$1/show/plonkk.xm" "$2/"
   cp "$1/show/pics/"*.zpk "$2/pics/"
 }
