@@ -1,14 +1,10 @@
-# The version and its date come from the package's changelog, the one place they are written: its first entry's
-# "muzu (X.Y.Z)" and the date of that entry's closing line. Sets MUZU_VERSION and MUZU_RELEASE_DATE (YYYY-MM-DD).
-function(muzu_read_version changelog)
+# The version is project()'s; debian/changelog's first entry names it too, as Debian requires, and a test holds
+# the two together. From that entry comes the release's date (YYYY-MM-DD) for the metainfo and the manual pages:
+# MUZU_RELEASE_DATE. The programs that print their version link muzu_version, which gives them MUZU_VERSION.
+function(muzu_read_release_date changelog)
   set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${changelog})
   file(STRINGS ${changelog} lines)
   set(months Jan Feb Mar Apr May Jun Jul Aug Sep Oct Nov Dec)
-  list(GET lines 0 heading)
-  if(NOT heading MATCHES "^muzu \\(([0-9]+\\.[0-9]+\\.[0-9]+)\\)")
-    message(FATAL_ERROR "${changelog}: the first line names no version as in 'muzu (1.2.3)': ${heading}")
-  endif()
-  set(MUZU_VERSION ${CMAKE_MATCH_1} PARENT_SCOPE)
   foreach(line ${lines})
     if(line MATCHES "^ -- .*, ([0-9]+) ([A-Z][a-z][a-z]) ([0-9][0-9][0-9][0-9]) ")
       set(day ${CMAKE_MATCH_1})
@@ -25,4 +21,7 @@ function(muzu_read_version changelog)
   string(REGEX REPLACE "^([0-9])$" "0\\1" month ${month})
   set(MUZU_RELEASE_DATE ${year}-${month}-${day} PARENT_SCOPE)
 endfunction()
-muzu_read_version(${CMAKE_CURRENT_LIST_DIR}/../debian/changelog)
+muzu_read_release_date(${CMAKE_CURRENT_LIST_DIR}/../debian/changelog)
+
+add_library(muzu_version INTERFACE)
+target_compile_definitions(muzu_version INTERFACE MUZU_VERSION="${PROJECT_VERSION}")

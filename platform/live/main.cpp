@@ -1,5 +1,6 @@
 // The live program's entry: starts SDL's video and runs the show with Windows' entry arguments.
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include <SDL.h>
@@ -29,7 +30,11 @@ std::string WhyNoDisplay(const char* x11, const char* wayland) {
 
 }  // namespace
 
-int main(int, char**) {
+int main(int argc, char** argv) {
+    if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
+        std::printf("muzu %s\n", MUZU_VERSION);
+        return 0;
+    }
     SetProgramDataFolder(MUZU_INSTALLED_DATA_DIR);
     const char* asked = Setting("SDL_VIDEODRIVER");
     const char* x11 = Setting("DISPLAY");

@@ -30,6 +30,7 @@ const char* const Usage =
     "  --size WxH         the size of every frame in pixels, even numbers up to 7680x4320 (default\n"
     "                     640x480); the show draws the largest 4:3 area, centred, with black bars around\n"
     "  --help             this text\n"
+    "  --version          the version\n"
     "\n"
     "Writes DIR/frame-NNNNN.png (NNNNN: the frame's index from 0), DIR/audio.wav (44100 Hz stereo, the\n"
     "whole run: up to the end of the last frame) and, when ffmpeg is installed, DIR/show.mp4 (the frames of the range at 50 fps with their\n"
@@ -98,6 +99,10 @@ ParsedOptions ParseCaptureOptions(int argc, char** argv) {
         std::uint64_t number = 0;
         if (option == "--help" || option == "-h") {
             std::fputs(Usage, stdout);
+            parsed.exitNow = 0;
+            return parsed;
+        } else if (option == "--version") {
+            std::printf("muzu-capture %s\n", MUZU_VERSION);
             parsed.exitNow = 0;
             return parsed;
         } else if (option == "--out") {

@@ -23,7 +23,7 @@ const char* Usage =
     "       zpk check IN [CAPACITY]    unpack IN as the show does and say what it holds; fail unless it\n"
     "                                  fits CAPACITY bytes (by default the show's room for a file of\n"
     "                                  IN's name) and the show can use the picture\n"
-    "       zpk --help\n"
+    "       zpk --help | --version\n"
     "Options may come anywhere; -- ends them, so that a name after it may start with '-'. OUT is replaced only\n"
     "once it is written whole.\n"
     "The show reads packed files of at most 1048575 bytes and needs an uncompressed true-colour TGA\n"
@@ -166,7 +166,7 @@ int Check(const std::string& inPath, const char* capacityText) {
 int Run(int argc, char** argv) {
     // Options are taken wherever they stand until --; a lone "-" is a name.
     std::vector<std::string> operands;
-    bool help = false, optionsEnded = false;
+    bool help = false, version = false, optionsEnded = false;
     for (int i = 1; i < argc; ++i) {
         const std::string argument = argv[i];
         if (optionsEnded || argument.size() < 2 || argument[0] != '-') {
@@ -175,6 +175,8 @@ int Run(int argc, char** argv) {
             optionsEnded = true;
         } else if (argument == "--help" || argument == "-h") {
             help = true;
+        } else if (argument == "--version") {
+            version = true;
         } else {
             std::fprintf(stderr, "zpk: unknown option %s (a name starting with '-' goes after --)\n", argument.c_str());
             std::fputs(Usage, stderr);
@@ -184,6 +186,10 @@ int Run(int argc, char** argv) {
     const std::string command = operands.empty() ? "" : operands[0];
     if (help || command == "help") {
         std::fputs(Usage, stdout);
+        return 0;
+    }
+    if (version) {
+        std::printf("zpk %s\n", MUZU_VERSION);
         return 0;
     }
     const std::size_t count = operands.size();
