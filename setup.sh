@@ -36,6 +36,8 @@ desktop_check_packages=(
 package_packages=(
   dpkg-dev debhelper                                          # dpkg-buildpackage and dh
   lintian                                                     # the package's policy checks
+  libgtest-dev libgmock-dev libbenchmark-dev libxmp-dev       # the tests the package's build runs
+  libxfixes-dev
 )
 # The web page (./web.sh), with the show's build for the tools that make its data; its tests are among the tests.
 web_packages=(
@@ -72,5 +74,10 @@ done
 echo "Installing: ${missing[*]}"
 sudo=""
 [ "$(id -u)" -ne 0 ] && sudo="sudo"
+# Another program installing packages (an upgrade, a software centre, another apt-get) holds dpkg's lock for a
+# while: apt waits for it, saying which process holds it, instead of failing at once.
+lock_wait=900
+echo "(If another program holds the package lock, this waits up to $((lock_wait / 60)) minutes for it.)"
 $sudo apt-get update -q
-DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -q --no-install-recommends "${missing[@]}"
+DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -q --no-install-recommends -o DPkg::Lock::Timeout="$lock_wait" \
+  "${missing[@]}"
