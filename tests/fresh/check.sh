@@ -2,7 +2,8 @@
 # The fresh-machine check: the README's commands, as root, on a clean minimal Debian 12 made by debootstrap.
 # ./run.sh without a display must install, build the show's folder and exit 1 saying there is no display;
 # ./test.sh must then pass, and ./package.sh must build a package lintian passes. That package is then installed
-# on a second clean system and used there (tests/package/installed_test.sh). The base system is kept in
+# and removed on a second clean system (tests/package/installed_test.sh), and Debian's own test of the installed
+# package (debian/tests) runs with autopkgtest on a third. The base system is kept in
 # MUZU_FRESH_CACHE (default /var/cache/muzu-fresh) and each system is an overlay of it, so every check starts
 # from the same clean system.
 # usage: tests/fresh/check.sh   (needs root; exit 0 passed, 1 failed, 77 skipped)
@@ -12,7 +13,7 @@ source_dir=$(cd "$(dirname "$0")/../.." && pwd)
 cache=${MUZU_FRESH_CACHE:-/var/cache/muzu-fresh}
 base=$cache/bookworm-minbase
 # Time limits in seconds, each with room for a busy machine.
-debootstrap_limit=1200 run_limit=1200 test_limit=2700 package_limit=1200 installed_limit=900
+debootstrap_limit=1200 run_limit=1200 test_limit=2700 package_limit=1200 installed_limit=900 autopkgtest_limit=900
 
 say() { printf '[fresh-check %s] %s\n' "$(date -u +%H:%M:%S)" "$*"; }
 skip() { say "SKIPPED: $*"; exit 77; }
@@ -99,17 +100,17 @@ if [ ! -x "$base/bin/bash" ]; then
 fi
 
 # This check's clean systems: overlays over the base, thrown away at the end. The first builds and tests, the
-# second only installs the package.
+# second installs and removes the package, the third runs its autopkgtest.
 rm -rf "$cache"/run.* "$cache/failed-logs"   # left by an earlier check; the lock says none is running
 work=$(mktemp -d "$cache/run.XXXXXX")
-root=$work/root installed_root=$work/installed-root
+root=$work/root installed_root=$work/installed-root autopkgtest_root=$work/autopkgtest-root
 mkdir -p "$cache/debs"
 logs=$work/logs
 mkdir -p "$logs"
 cleanup() {
   local status=$? pid system
   set +e
-  for system in "$root" "$installed_root"; do
+  for system in "$root" "$installed_root" "$autopkgtest_root"; do
     # Whatever still runs inside (a step killed by its time limit may leave children) holds the mounts.
     for pid in /proc/[0-9]*; do
       [ "$(readlink "$pid/root" 2>/dev/null)" = "$system" ] && kill -KILL "${pid#/proc/}" 2>/dev/null
@@ -158,15 +159,18 @@ clean_system() {
 }
 clean_system "$root"
 
-# The checkout as it is here (committed or not), without build folders or other ignored files.
+# copy_checkout DIR: the checkout as it is here (committed or not), without build folders or other ignored files.
+copy_checkout() {
+  mkdir -p "$1"
+  if git -c safe.directory="*" -C "$source_dir" rev-parse --is-inside-work-tree >/dev/null 2>&1; then
+    git -c safe.directory="*" -C "$source_dir" ls-files -z --cached --others --exclude-standard |
+      tar -C "$source_dir" --null --files-from=- --ignore-failed-read -cf - 2>/dev/null | tar -C "$1" -xf -
+  else
+    tar -C "$source_dir" --exclude='./build*' -cf - . | tar -C "$1" -xf -
+  fi
+}
 say "copying $source_dir into the fresh root"
-mkdir -p "$root/root/muzu"
-if git -c safe.directory="*" -C "$source_dir" rev-parse --is-inside-work-tree >/dev/null 2>&1; then
-  git -c safe.directory="*" -C "$source_dir" ls-files -z --cached --others --exclude-standard |
-    tar -C "$source_dir" --null --files-from=- --ignore-failed-read -cf - 2>/dev/null | tar -C "$root/root/muzu" -xf -
-else
-  tar -C "$source_dir" --exclude='./build*' -cf - . | tar -C "$root/root/muzu" -xf -
-fi
+copy_checkout "$root/root/muzu"
 
 # Runs a command line as root in a clean system (chroot DIR "${clean_shell[@]}" LINE), with no display.
 clean_shell=(/usr/bin/env -i HOME=/root LANG=C.UTF-8 TERM=dumb MUZU_FRESH_ROOT=1
@@ -215,11 +219,11 @@ if [ "$step_status" != 0 ] || [ ! -f "${packages[0]}" ]; then
 fi
 say "./package.sh: $(grep -E '^Written: ' "$logs/package.log" | tail -n 1)"
 
-# 4. The package on a second clean system: installed with apt-get, used from /tmp under Xvfb, removed.
+# 4. The package on a second clean system: installed with apt-get, found by a login shell, removed.
 clean_system "$installed_root"
 mkdir -p "$installed_root/root/check/tests"
 cp "${packages[0]}" "$installed_root/root/check/"
-cp -r "$source_dir/tests/package" "$source_dir/tests/live" "$installed_root/root/check/tests/"
+cp -r "$source_dir/tests/package" "$installed_root/root/check/tests/"
 step "the package installed" "$installed_limit" "$logs/installed.log" chroot "$installed_root" "${clean_shell[@]}" \
   "cd /root/check && tests/package/installed_test.sh ${packages[0]##*/}"
 if [ "$step_status" != 0 ]; then
@@ -227,4 +231,19 @@ if [ "$step_status" != 0 ]; then
   fail "the package installed on a clean system: $step_status"
 fi
 grep '^\[installed\]' "$logs/installed.log" | sed 's/^/    /'
-say "PASSED: ./run.sh, ./test.sh and ./package.sh work on a fresh Debian 12, and the package installs and runs on another"
+
+# 5. Debian's own test of the installed package on a third clean system: autopkgtest installs the package and what
+# the test needs there, and runs debian/tests from the checkout (the show, a capture, the pictures under xvfb-run).
+clean_system "$autopkgtest_root"
+mkdir -p "$autopkgtest_root/root/check"
+cp "${packages[0]}" "$autopkgtest_root/root/check/"
+copy_checkout "$autopkgtest_root/root/check/muzu"
+step "autopkgtest" "$autopkgtest_limit" "$logs/autopkgtest.log" chroot "$autopkgtest_root" "${clean_shell[@]}" \
+  "apt-get update -q && DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends autopkgtest &&
+   cd /root/check && autopkgtest ${packages[0]##*/} muzu/ -- null"
+if [ "$step_status" != 0 ]; then
+  show_log_end "$logs/autopkgtest.log"
+  fail "autopkgtest of the package on a clean system: $step_status"
+fi
+grep '^\[installed\]' "$logs/autopkgtest.log" | sed 's/^/    /'
+say "PASSED: ./run.sh, ./test.sh and ./package.sh work on a fresh Debian 12, the package installs and removes on another, and its autopkgtest passes on a third"
