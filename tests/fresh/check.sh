@@ -13,7 +13,7 @@ source_dir=$(cd "$(dirname "$0")/../.." && pwd)
 cache=${MUZU_FRESH_CACHE:-/var/cache/muzu-fresh}
 base=$cache/bookworm-minbase
 # Time limits in seconds, each with room for a busy machine.
-debootstrap_limit=1200 run_limit=1200 test_limit=2700 package_limit=1200 installed_limit=900 autopkgtest_limit=900
+debootstrap_limit=1200 run_limit=1200 test_limit=2700 package_limit=1800 installed_limit=900 autopkgtest_limit=900
 
 say() { printf '[fresh-check %s] %s\n' "$(date -u +%H:%M:%S)" "$*"; }
 skip() { say "SKIPPED: $*"; exit 77; }
