@@ -111,16 +111,21 @@ void StartVoice(ChannelState& channel, int offset) {
 }
 
 void TriggerNote(ChannelState& channel, int note, const Cell& cell, const SongState& song) {
-    const Instrument* instrument = channel.instrument;
+    const Instrument* instrument = channel.namedInstrument;
     const int sampleIndex = instrument ? instrument->noteToSample[note - 1] : 0;
-    if (!instrument || sampleIndex >= static_cast<int>(instrument->samples.size())) {
+    // A note the instrument maps to a sample it lacks plays the sample the channel last played; an instrument without
+    // samples stops the voice.
+    const bool mapped = instrument && sampleIndex < static_cast<int>(instrument->samples.size());
+    if (!instrument || instrument->samples.empty() || (!mapped && !channel.sample)) {
+        channel.instrument = instrument;
         channel.sample = nullptr;
         channel.voice.active = false;
         return;
     }
-    const Sample& sample = instrument->samples[sampleIndex];
+    const Sample& sample = mapped ? instrument->samples[sampleIndex] : *channel.sample;
     const int realNote = RealNote(note, sample.relativeNote, song);
     if (realNote < 0) return;
+    channel.instrument = instrument;
     channel.sample = &sample;
     channel.note = note;
     channel.relativeNote = sample.relativeNote;
@@ -167,15 +172,16 @@ void VolumeColumnFirstTick(ChannelState& channel, int value) {
     ClampVolume(channel.volume);
 }
 
-// Note, instrument and volume column of the cell, on the row's first tick or after a note delay.
+// The instrument a cell names plays from the next note on; until then its number alone restarts the playing one.
 void SelectInstrument(ChannelState& channel, int instrumentNumber, const SongState& song) {
     const Module& module = *song.module;
     if (instrumentNumber)
-        channel.instrument = instrumentNumber <= static_cast<int>(module.instruments.size())
+        channel.namedInstrument = instrumentNumber <= static_cast<int>(module.instruments.size())
                                  ? &module.instruments[instrumentNumber - 1]
                                  : nullptr;
 }
 
+// Note, instrument and volume column of the cell, on the row's first tick.
 void PlayCell(ChannelState& channel, const Cell& cell, const SongState& song) {
     const int instrumentNumber = cell.instrument;
     SelectInstrument(channel, instrumentNumber, song);
@@ -196,8 +202,13 @@ void PlayCell(ChannelState& channel, const Cell& cell, const SongState& song) {
             RestartInstrument(channel);
         }
     } else if (instrumentNumber) {
+        // An instrument alone restarts the envelopes, but in the original tracker a panning envelope held or waiting
+        // at its sustain point stays so, at its first point's value.
+        const bool panningWaits = channel.panningEnvelopeHeld || (channel.keyOn && channel.instrument &&
+                                                                  AtSustain(channel.instrument->panningEnvelope, channel.panningEnvelopeTick));
         ResetVolumes(channel);
         RestartInstrument(channel);
+        channel.panningEnvelopeHeld = panningWaits;
     }
     VolumeColumnFirstTick(channel, cell.volume);
 }
@@ -224,9 +235,14 @@ void Vibrato(ChannelState& channel) {
     channel.vibratoPosition = (channel.vibratoPosition + channel.vibratoSpeed) & 255;
 }
 
-void Tremolo(ChannelState& channel) {
+// The volume heard at the tremolo's place in its wave.
+int TremoloVolume(const ChannelState& channel) {
     const int delta = Waveform(channel.tremoloWave, channel.tremoloPosition, channel.vibratoPosition) * channel.tremoloDepth / 64;
-    channel.outVolume = std::clamp(channel.volume + delta, 0, 64);
+    return std::clamp(channel.volume + delta, 0, 64);
+}
+
+void Tremolo(ChannelState& channel) {
+    channel.outVolume = TremoloVolume(channel);
     channel.tremoloPosition = (channel.tremoloPosition + channel.tremoloSpeed) & 255;
 }
 
@@ -477,7 +493,7 @@ void EffectLaterTick(ChannelState& channel, SongState& song) {
     case 0xE:
         if (x == 0x9 && y && song.tick % y == 0) Retrigger(channel);
         if (x == 0xC && song.tick == y) channel.volume = 0, channel.levelSet = true;
-        if (x == 0xD && song.tick == y && !song.inPatternDelay) PlayDelayedCell(channel, cell, song);
+        if (x == 0xD && song.tick == y) PlayDelayedCell(channel, cell, song);
         break;
     case 0x11: {
         const int memory = channel.globalSlideMemory;
@@ -497,13 +513,12 @@ void EffectLaterTick(ChannelState& channel, SongState& song) {
 
 bool ChangesOutputVolume(int effect) { return effect == 0x7 || effect == 0x1D; }
 
-// Whether the cell sets or slides the volume. Until one does, the original tracker goes on playing the volume that
-// tremor left.
+// Whether the cell sets the volume outright. Until one does, or a level is set otherwise, the original tracker goes
+// on playing the volume that tremor left; slides leave it.
 bool SetsVolume(const Cell& cell) {
     const int column = HighNibble(cell.volume), extended = HighNibble(cell.param);
-    const bool columnSets = column >= 0x1 && column <= 0x9;
-    const bool effectSets = cell.effect == 0x5 || cell.effect == 0x6 || cell.effect == 0xA || cell.effect == 0xC ||
-                            cell.effect == 0x1B || (cell.effect == 0xE && (extended == 0xA || extended == 0xB || extended == 0xC));
+    const bool columnSets = column >= 0x1 && column <= 0x5;
+    const bool effectSets = cell.effect == 0xC || cell.effect == 0x1B || (cell.effect == 0xE && extended == 0xC);
     return columnSets || effectSets;
 }
 
@@ -512,8 +527,16 @@ bool SetsVolume(const Cell& cell) {
 void SettleOutputVolume(ChannelState& channel, int volumeBefore, bool firstTick) {
     const bool volumeChanged = channel.levelSet || channel.volume != volumeBefore;
     if (ChangesOutputVolume(channel.cell.effect)) {
-        if (!firstTick || !volumeChanged) return;
-    } else if (channel.tremorLeftVolume && !volumeChanged && !SetsVolume(channel.cell)) {
+        if (!firstTick) return;
+        // On a tremolo's first tick the volume is heard at the tremolo's place in its wave, which does not move on.
+        if (channel.cell.effect == 0x7) {
+            channel.outVolume = TremoloVolume(channel);
+            return;
+        }
+        if (!volumeChanged) return;
+        // A volume set during tremor's off phase is heard from its next on phase, unless a note starts.
+        if (channel.cell.effect == 0x1D && channel.tremorLeftVolume && !channel.tremorOn && !channel.voice.justStarted) return;
+    } else if (channel.tremorLeftVolume && !channel.levelSet && !SetsVolume(channel.cell)) {
         return;
     }
     channel.tremorLeftVolume = false;

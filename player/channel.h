@@ -39,7 +39,8 @@ struct Voice {
 
 struct ChannelState {
     Cell cell;
-    const Instrument* instrument = nullptr;
+    const Instrument* instrument = nullptr;       // the instrument playing
+    const Instrument* namedInstrument = nullptr;  // the one the cells last named: the next note plays it
     const Sample* sample = nullptr;
     int note = 0;  // last note played, 1..96
     int finetune = 0, relativeNote = 0;

@@ -64,7 +64,9 @@ std::vector<std::uint8_t> CaseModule(const BehaviourCase& behaviour) {
     xm::Module module = BaseModule();
     if (behaviour.change) behaviour.change(module);
     for (const Placed& placed : behaviour.cells) module.patterns[0].At(placed.row, placed.channel, Channels) = placed.cell;
-    return xm::Serialize(module);
+    std::vector<std::uint8_t> file = xm::Serialize(module);
+    if (behaviour.damage) behaviour.damage(file);
+    return file;
 }
 
 xm::Cell Play(std::uint8_t note, std::uint8_t instrument, std::uint8_t effect, std::uint8_t param, std::uint8_t volume) {

@@ -31,6 +31,7 @@ struct BehaviourCase {
     const char* name;
     std::vector<Placed> cells;
     std::function<void(xm::Module&)> change = nullptr;  // anything more the case sets
+    std::function<void(std::vector<std::uint8_t>&)> damage = nullptr;  // what the file changes where the writer will not go
     const char* whyApart = nullptr;                     // set where the two players cannot agree, saying why
 };
 

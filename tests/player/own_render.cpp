@@ -63,7 +63,9 @@ SoundFigures CompareSound(const std::vector<float>& reference, const std::vector
         if (difference(lag, 5) < difference(bestLag, 5)) bestLag = lag;
     double power = 0;
     for (long i = MaxLag; i + MaxLag < frames; ++i) power += reference[2 * i] * reference[2 * i] + reference[2 * i + 1] * reference[2 * i + 1];
-    SoundFigures figures{Db(power / std::max(difference(bestLag, 1), 1e-20)), 0.0};
+    // Two renderings alike to the last bit (silence in both too) are infinitely close.
+    const double error = difference(bestLag, 1);
+    SoundFigures figures{error == 0 ? INFINITY : Db(power / std::max(error, 1e-20)), 0.0};
 
     const long window = RenderRate / 10;
     // Power 60 dB below full scale is added to both, so that near-silent windows do not count.
