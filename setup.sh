@@ -45,7 +45,7 @@ web_packages=(
 )
 # Only for the web page's tests: a browser driven through npm's puppeteer-core, the page served by Python.
 web_test_packages=(
-  chromium npm python3
+  chromium firefox-esr npm python3
 )
 
 packages=("${run_packages[@]}")

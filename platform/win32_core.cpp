@@ -215,10 +215,13 @@ namespace {
 
 // The installed program's data folder; "" until a program names one, and then only the working folder is read.
 std::string ProgramDataFolder;
+std::string DataFolderOwnName;  // set only where the files come from elsewhere than a folder
 
 }  // namespace
 
 void SetProgramDataFolder(const std::string& folder) { ProgramDataFolder = folder; }
+
+void SetDataFolderName(const std::string& name) { DataFolderOwnName = name; }
 
 std::string HostPath(const char* showPath) {
     std::string path = showPath ? showPath : "";
@@ -227,4 +230,6 @@ std::string HostPath(const char* showPath) {
     return InDataFolder(path, ProgramDataFolder);
 }
 
-std::string HostDataFolder() { return DataFolderName(ProgramDataFolder); }
+std::string HostDataFolder() {
+    return DataFolderOwnName.empty() ? DataFolderName(ProgramDataFolder) : DataFolderOwnName;
+}

@@ -53,3 +53,6 @@ void PostClientSize(HWND window, int width, int height);
 // (platform/data_folder.h): the installed programs name the folder their installation put the files in, before
 // the show starts. Until then, and for every other program, only the working folder is read.
 void SetProgramDataFolder(const std::string& folder);
+// How the load messages name where the show's files come from, where that is no folder of the host's (the page's
+// address); by default the data folder's full path.
+void SetDataFolderName(const std::string& name);

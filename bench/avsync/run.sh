@@ -9,7 +9,7 @@
 # timing on a machine busy with other work, as bench/live/run.sh --raised does.
 # SHOW_DIR, by default: live: build/show (flashes moved to the swaps of MUZU_FRAME_LOG too); wine: dist/muzu-win64
 # (./windows.sh; its WASAPI output, or waveOut with MUZU_SOUND_OUTPUT=waveout in the environment); web:
-# dist/muzu-web (./web.sh), Chromium driven by puppeteer-core from build/tests/web/node/node_modules.
+# dist/muzu-web (./web.sh), each browser driven by puppeteer-core from build/tests/web/node/node_modules.
 # MUZU_AVSYNC_KEEP=DIR keeps the recordings there, for analyse.py to look at again.
 # MUZU_AVSYNC_SHIFT_MS=N delays every kick by N ms in the analysis only, as a check that an offset shows in full.
 set -euo pipefail
@@ -86,7 +86,6 @@ one_native_run() {  # RUN_PREFIX COMMAND...: answers No, records up to past the 
   show_pid=""
 }
 
-prefixes=() swaps=()
 copy_show "$show_dir"
 if [ "$target" = web ]; then
   node_modules=$root/build/tests/web/node/node_modules
@@ -107,30 +106,41 @@ if [ "$target" = wine ]; then
 fi
 output=$target
 [ "$target" = wine ] && output="wine (${MUZU_SOUND_OUTPUT:-wasapi})"
-echo "flash after kick, $output${raised[@]+ (raised priority)}, $runs runs through a PulseAudio null sink under Xvfb ($(nproc) cores)"
-for run in $(seq "$runs"); do
-  echo "  run $run: load $(cut -d' ' -f1-3 /proc/loadavg)"
-  prefix=$work/run$run
-  case $target in
-    live)
-      : >"$prefix.swaps"
-      one_native_run "$prefix" env SDL_AUDIODRIVER=pulseaudio MUZU_FRAME_LOG="$prefix.swaps" ./muzu
-      swaps+=("$prefix.swaps") ;;
-    wine)
-      one_native_run "$prefix" wine ./muzu.exe ;;
-    web)
-      # The probe records the sound only (it is given no area to watch); the page reports its own frames.
-      ${raised[@]+"${raised[@]}"} "$work/avsync_probe" muzu_test "$work/no-region" "$recording" "$prefix" &
-      probe=$!
-      HOME=$work ${raised[@]+"${raised[@]}"} node "$here/web_drive.mjs" "http://127.0.0.1:$port/" "$recording" \
-        "$node_modules" "$work" "$work/page.frames" "$prefix.handed"
-      wait "$probe"
-      mv "$work/page.frames" "$prefix.frames" ;;
-  esac
-  prefixes+=("$prefix")
+# The web page is measured in each browser the machine has, one after the other, each over RUNS runs.
+engines=("")
+if [ "$target" = web ]; then
+  engines=()
+  command -v chromium >/dev/null && engines+=(chromium)
+  command -v firefox-esr >/dev/null && engines+=(firefox)
+fi
+for engine in "${engines[@]}"; do
+  prefixes=() swaps=()
+  echo "flash after kick, $output${engine:+ in $engine}${raised[@]+ (raised priority)}, $runs runs through a PulseAudio null sink under Xvfb ($(nproc) cores)"
+  for run in $(seq "$runs"); do
+    echo "  run $run: load $(cut -d' ' -f1-3 /proc/loadavg)"
+    prefix=$work/run$engine$run
+    case $target in
+      live)
+        : >"$prefix.swaps"
+        one_native_run "$prefix" env SDL_AUDIODRIVER=pulseaudio MUZU_FRAME_LOG="$prefix.swaps" ./muzu
+        swaps+=("$prefix.swaps") ;;
+      wine)
+        one_native_run "$prefix" wine ./muzu.exe ;;
+      web)
+        # The probe records the sound only (it is given no area to watch); the page reports its own frames.
+        ${raised[@]+"${raised[@]}"} "$work/avsync_probe" muzu_test "$work/no-region" "$recording" "$prefix" &
+        probe=$!
+        HOME=$work ${raised[@]+"${raised[@]}"} node "$here/web_drive.mjs" "$engine" "http://127.0.0.1:$port/" \
+          "$recording" "$node_modules" "$work" "$work/page.frames" "$prefix.handed"
+        wait "$probe"
+        mv "$work/page.frames" "$prefix.frames" ;;
+    esac
+    prefixes+=("$prefix")
+  done
+  echo "  load after: $(cut -d' ' -f1-3 /proc/loadavg)"
+  [ -n "${MUZU_AVSYNC_KEEP:-}" ] && mkdir -p "$MUZU_AVSYNC_KEEP" && cp "$work"/run* "$MUZU_AVSYNC_KEEP"/
+  analysis_args=(); [ -n "${MUZU_AVSYNC_SHIFT_MS:-}" ] && analysis_args=(--shift-sound "$MUZU_AVSYNC_SHIFT_MS")
+  [ "$target" = web ] && analysis_args+=(--page)
+  /usr/bin/python3 "$here/analyse.py" "$reference" "${prefixes[@]}" ${swaps[@]+--swaps "${swaps[@]}"} \
+    ${analysis_args[@]+"${analysis_args[@]}"}
 done
-echo "  load after: $(cut -d' ' -f1-3 /proc/loadavg)"
-[ -n "${MUZU_AVSYNC_KEEP:-}" ] && mkdir -p "$MUZU_AVSYNC_KEEP" && cp "$work"/run* "$MUZU_AVSYNC_KEEP"/
-analysis_args=(); [ -n "${MUZU_AVSYNC_SHIFT_MS:-}" ] && analysis_args=(--shift-sound "$MUZU_AVSYNC_SHIFT_MS")
-[ "$target" = web ] && analysis_args+=(--page)
-/usr/bin/python3 "$here/analyse.py" "$reference" "${prefixes[@]}" ${swaps[@]+--swaps "${swaps[@]}"} "${analysis_args[@]}"

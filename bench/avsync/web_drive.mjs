@@ -1,18 +1,19 @@
-// The page's side of bench/avsync/run.sh web: loads the page in Chromium with its frame log (?frame-log), answers
+// The page's side of bench/avsync/run.sh web: loads the page in a browser with its frame log (?frame-log), answers
 // No, and after SECONDS writes the log on the monotonic clock, as avsync_probe writes its .frames (each change of
 // the watched lines to or from all white): DRAWN_FILE at the times the page saw the GPU had drawn the frames,
 // HANDED_FILE at the times it handed them to the browser. Chromium under Xvfb does not put every frame on the X
 // screen, so the page is watched from inside.
-// usage: node web_drive.mjs URL SECONDS NODE_MODULES_DIR WORK_DIR DRAWN_FILE HANDED_FILE
+// usage: node web_drive.mjs ENGINE URL SECONDS NODE_MODULES_DIR WORK_DIR DRAWN_FILE HANDED_FILE
 import fs from 'node:fs';
+import path from 'node:path';
 
-import { launchChromium } from '../web/chromium.mjs';
+import { launchBrowser } from '../../tests/web/browser.mjs';
 
-const [url, seconds, nodeModules, work, drawnFile, handedFile] = process.argv.slice(2);
+const [engine, url, seconds, nodeModules, work, drawnFile, handedFile] = process.argv.slice(2);
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 const monotonicMs = () => Number(process.hrtime.bigint()) / 1e6;
 
-const browser = await launchChromium(nodeModules, work);
+const browser = await launchBrowser(engine, nodeModules, path.join(work, `profile-${engine}`));
 try {
   const [page] = await browser.pages();
   await page.goto(new URL('?frame-log', url).href);

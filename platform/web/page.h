@@ -13,6 +13,11 @@ void muzu_page_wait(double untilMs, int untilFrame);
 // The answer, a click or a key, is the user's gesture that lets the page start its sound and go fullscreen.
 int muzu_page_ask(const char* caption, const char* text, int yesNo);
 
+// ---- The show's files ----------------------------------------------------------------------------------------
+// The address the page fetched the show's files from, each file that could not be had and why on a line of its
+// own after it; a new string for free().
+char* muzu_page_files_address();
+
 // ---- The page's events --------------------------------------------------------------------------------------
 enum PageEventKind { PageKeyDown = 1, PageKeyUp = 2, PageFullscreenLeft = 3, PageResized = 4, PageShown = 5 };
 // The oldest event not yet taken: its kind (0 when there is none) and, for keys, Windows' virtual-key code.
@@ -37,7 +42,8 @@ enum PageSoundState { PageSoundStarting = 0, PageSoundPlaying = 1, PageSoundSile
 // Starts the output at the rate (an AudioWorklet fed from muzu_sound_render), or keeps it starting.
 void muzu_sound_open(int sampleRate);
 void muzu_sound_close();
-// Starting until the audio context runs or is given up on (then silent; it may still start later).
+// Starting until the song plays, or until the page has decided for good, and said in the page, that it plays
+// silently.
 int muzu_sound_state();
 // The frame of the mixed sound heard now, by the audio clock; negative when none has been heard.
 double muzu_sound_heard_frame();

@@ -8,6 +8,7 @@ mergeInto(LibraryManager.library, {
     wakeWait: null,     // ends the program's wait; set while it waits
     boxOpen: false,     // a message box takes the keys
     fullscreen: false,  // the show asked for fullscreen and has not left it
+    refused: false,     // the browser refused fullscreen: the show's screen is the page
     listening: false,
     fence: null,        // after the latest frame handed to the browser: signalled once the GPU has drawn it
     DrawnLimitMs: 250,  // how long the program waits for the GPU at most
@@ -180,6 +181,12 @@ mergeInto(LibraryManager.library, {
     return MuzuPage.sleep(function(resume) { MuzuPage.ask(captionText, bodyText, buttons, resume); });
   },
 
+  muzu_page_files_address__deps: ['malloc'],
+  muzu_page_files_address: function() {
+    var failures = MuzuShell.downloadFailures.map(function(why) { return '\n' + why[0].toUpperCase() + why.slice(1); });
+    return allocateUTF8(MuzuFiles.folder + failures.join(''));
+  },
+
   muzu_page_next_event__deps: ['$MuzuPage'],
   muzu_page_next_event: function(value) {
     var event = MuzuPage.events.shift();
@@ -190,8 +197,9 @@ mergeInto(LibraryManager.library, {
 
   muzu_page_screen_size__deps: ['$MuzuPage'],
   muzu_page_screen_size: function(width, height) {
-    // In fullscreen the page is the screen; before the browser has made it so, the screen's own size.
-    var full = document.fullscreenElement;
+    // In fullscreen the page is the screen; before the browser has made it so, the screen's own size. Where the
+    // browser refused it, the page stays the show's screen, so that the show is drawn whole.
+    var full = document.fullscreenElement || MuzuPage.refused;
     HEAP32[width >> 2] = full ? window.innerWidth : screen.width;
     HEAP32[height >> 2] = full ? window.innerHeight : screen.height;
   },
@@ -219,12 +227,17 @@ mergeInto(LibraryManager.library, {
   muzu_page_fullscreen__deps: ['$MuzuPage'],
   muzu_page_fullscreen: function(on) {
     MuzuPage.fullscreen = !!on;
+    if (!on) MuzuPage.refused = false;
     document.documentElement.classList.toggle('muzu-fullscreen', !!on);
+    var refuse = function(why) {
+      console.warn('muzu: the browser did not go fullscreen (' + why + '); the show stays in the page');
+      MuzuPage.refused = true;
+      MuzuPage.post(MuzuPage.Resized, 0);
+    };
     if (on && !document.fullscreenElement) {
-      // Refused (no gesture, or not allowed here), the show stays on the black page, still at the 4:3 area.
-      document.documentElement.requestFullscreen({ navigationUI: 'hide' }).catch(function(why) {
-        err('muzu: the browser did not go fullscreen: ' + why);
-      });
+      // Refused (no gesture, or not allowed here), the show stays on the black page, on its largest 4:3 area.
+      if (!document.fullscreenEnabled) refuse('not allowed here');
+      else document.documentElement.requestFullscreen({ navigationUI: 'hide' }).catch(refuse);
     } else if (!on && document.fullscreenElement) {
       document.exitFullscreen().catch(function() {});
     }

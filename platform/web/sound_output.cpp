@@ -1,8 +1,7 @@
-// The page's sound output: the audio worklet's requests mixed here, the heard frame from the audio clock, and the
-// silent clock kept by the message loop when the audio context does not start.
+// The page's sound output: the audio worklet's requests mixed here, the heard frame from the audio clock, the song
+// held at its first frame while the output starts, and the silent clock kept by the message loop once the page has
+// decided that it plays silently.
 #include "platform/web/sound_output.h"
-
-#include <cstdio>
 
 #include <emscripten.h>
 
@@ -41,7 +40,6 @@ void PageSoundOutput::KeepSilentClock() {
     if (!open || muzu_sound_state() != PageSoundSilent) return;
     const std::uint64_t now = MonotonicUs();
     if (!silentSinceUs) {
-        std::fprintf(stderr, "muzu: the page's audio does not start; the song plays silently\n");
         silentSinceUs = now;
         silentFromFrame = MixedFrames();
     }
@@ -52,9 +50,16 @@ void PageSoundOutput::KeepSilentClock() {
 }
 
 std::optional<std::uint64_t> PageSoundOutput::DeviceFrame() {
-    if (!open || muzu_sound_state() != PageSoundPlaying) return std::nullopt;
-    const double heard = muzu_sound_heard_frame();
-    return heard > 0 ? static_cast<std::uint64_t>(heard) : 0;
+    if (!open) return std::nullopt;
+    switch (muzu_sound_state()) {
+    case PageSoundPlaying: {
+        const double heard = muzu_sound_heard_frame();
+        return heard > 0 ? static_cast<std::uint64_t>(heard) : 0;
+    }
+    // A slow output costs waiting, never the song's beginning.
+    case PageSoundStarting: return 0;
+    default: return std::nullopt;
+    }
 }
 
 PageSoundOutput& PageSound() {

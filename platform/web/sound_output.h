@@ -1,5 +1,5 @@
-// The page's sound output: Web Audio fed with the mixed song on request, heard by the audio clock, or the silent
-// clock while the audio context does not run.
+// The page's sound output: Web Audio fed with the mixed song on request, heard by the audio clock; the song waits
+// at its first frame while the output starts, and runs on the silent clock once the page plays silently.
 #pragma once
 
 #include <cstdint>
@@ -21,11 +21,11 @@ public:
     const std::int16_t* MixForPage(std::size_t frames);
     // Frames mixed so far: the first frame MixForPage hands out next.
     std::uint64_t MixedFrames();
-    // While the page has no running audio, mixes what the wall clock has played since the last call, unheard.
+    // Once the page has decided to play silently, mixes what the wall clock has played since the last call, unheard.
     void KeepSilentClock();
 
 protected:
-    // The frame the audio clock says is heard now, while the page's audio plays.
+    // The frame the audio clock says is heard now while the page's audio plays; the first while it starts.
     std::optional<std::uint64_t> DeviceFrame() override;
 
 private:

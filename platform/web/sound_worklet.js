@@ -12,8 +12,8 @@ class MuzuSound extends AudioWorkletProcessor {
     this.queued = 0;   // frames queued
     this.asked = 0;    // frames asked for and not yet come
     this.quanta = 0;
-    this.started = false;  // the first of the song's frames has played
-    this.starved = 0;      // frames played as silence since then, for want of the song's
+    this.played = 0;   // frames of the song played
+    this.starved = 0;  // frames played as silence since the song began, for want of the song's
     this.port.onmessage = (message) => {
       const chunk = message.data;
       this.chunks.push(chunk);
@@ -27,7 +27,8 @@ class MuzuSound extends AudioWorkletProcessor {
     let want = 0;
     while (this.queued + this.asked + want < QueueFrames) want += AskFrames;
     this.asked += want;
-    this.port.postMessage({ want, frame: reportFrame, contextFrame: currentFrame, starved: this.starved });
+    this.port.postMessage({ want, frame: reportFrame, contextFrame: currentFrame, played: this.played,
+                            starved: this.starved });
   }
 
   process(inputs, outputs) {
@@ -49,8 +50,8 @@ class MuzuSound extends AudioWorkletProcessor {
     }
     left.fill(0, done);
     right.fill(0, done);
-    if (this.started) this.starved += left.length - done;
-    if (done > 0) this.started = true;
+    if (this.played > 0) this.starved += left.length - done;
+    this.played += done;
     // A quantum that starts without sound says nothing of where the program's frames play.
     if (++this.quanta % ReportQuanta === 0 || this.queued + this.asked < QueueFrames - AskFrames)
       this.ask(first);

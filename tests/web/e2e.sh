@@ -1,23 +1,29 @@
 #!/usr/bin/env bash
-# End-to-end runs of the show's web page (the folder ./web.sh wrote) in Debian's Chromium, headful under Xvfb with
-# its sound going to a null sink of the run's own, served from 127.0.0.1 by Python, driven by drive.mjs:
+# End-to-end runs of the show's web page (the folder ./web.sh wrote) in one of Debian's browsers (chromium or
+# firefox), headful under an Xvfb of the run's own with its sound going to a null sink of the run's own, served
+# from 127.0.0.1 by Python, driven by drive.mjs:
 #   song             N answers the question; the canvas is 640x480 in the middle of the page; a still frame of the
 #                    title scene and one of the tunnel match the nearest frames of muzu-capture; the sound
-#                    recorded from the null sink follows the capture's sound; exit code 1 at the song's end,
-#                    about 61.2 s after the answer
+#                    recorded from the null sink begins with the song's first row, has at most 3 gaps of 10 ms
+#                    or more beyond those the page saw itself, and follows the capture's sound; exit code 1 at
+#                    the song's end, about 61.2 s after the answer; no note that the show plays silently
 #   escape           a click on No; Esc ends the show with 0
 #   fullscreen       Y goes fullscreen, the canvas on the screen's largest 4:3 area with black bars; Esc leaves
 #                    it and ends the show with 0
+#   refused-fullscreen  Y on a page whose rules forbid fullscreen: the show stays in the page, on its largest 4:3
+#                    area, whole and centred; Esc ends it with 0
 #   missing-picture  a picture removed from the folder: its error box ("LoadLZWFile error") in the page, then 1
 #   missing-song     the song removed: its error box ("MusicModule::Load error"), then 1
-#   no-sound         answered with Esc, which is no user gesture, under the browser's own autoplay policy: the
-#                    audio context never starts, and a module whose order 7, row 62 comes after 4.1 s still ends
-#                    the show in time, with nothing played through the sound server
+#   broken-files     the program or a show file missing, cut short or damaged, each in a tab of its own: the page
+#                    ends with 1 and names the file, the address it came from and what went wrong
+#   no-sound         the page from an address that is no secure origin (muzu.test, taken for 127.0.0.1), where
+#                    browsers give it no audio worklet: the page says in a note why it plays silently and what
+#                    to do, and a module whose order 7, row 62 comes after 4.1 s still ends the show in time
 # In every scenario nothing is logged as an error on the page's console.
-# usage: e2e.sh SCENARIO DIST_DIR NODE_MODULES_DIR CAPTURE SHOW_DIR SONG_END_MODULE
+# usage: e2e.sh ENGINE SCENARIO DIST_DIR NODE_MODULES_DIR CAPTURE SHOW_DIR SONG_END_MODULE
 set -euo pipefail
 
-scenario=$1 dist_dir=$2 node_modules=$3 capture=$4 show_dir=$5 song_end_module=$6
+engine=$1 scenario=$2 dist_dir=$3 node_modules=$4 capture=$5 show_dir=$6 song_end_module=$7
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/../live/x_session.sh"
 source "$here/../support/nearest_frame.sh"
@@ -30,7 +36,7 @@ end_web_session() {
 trap end_web_session EXIT
 trap 'exit 143' TERM INT HUP
 fail() {
-  echo "FAIL ($scenario): $*" >&2
+  echo "FAIL ($scenario, $engine): $*" >&2
   exit 1
 }
 
@@ -78,7 +84,8 @@ if [ "$scenario" = song ]; then
 fi
 
 HOME=$work/home MUZU_WINDOW_SIZE=${screen/x/,} \
-  node "$here/drive.mjs" "$scenario" "http://127.0.0.1:$port/" "$work/out" "$node_modules" || fail "in the browser (above)"
+  node "$here/drive.mjs" "$engine" "$scenario" "http://127.0.0.1:$port/" "$work/site" "$work/out" "$node_modules" ||
+  fail "in the browser (above)"
 
 case "$scenario" in
 song)
@@ -139,10 +146,21 @@ song)
     awk -v m="$mae" -v f="$far" -v mb="$mean_bound" -v fb="$far_bound" 'BEGIN { exit !(m < mb && f < fb) }' ||
       fail "the $name differs from the capture's $frame: mean $mae, $far of the pixels more than 10%"
   done
-  node "$here/loudness.mjs" "$work/heard.wav" "$work/capture-song/audio.wav" ||
+  # What was heard, judged with the page's own account of its sound's gaps: a machine too busy to feed the page
+  # leaves gaps the page saw itself (its queue ran dry, its output fell behind the wall clock), and each stretches
+  # the song; gaps the page did not see, a beginning other than the song's first row, or another song are faults.
+  read -r starved_ms behind_ms <"$work/out/sound-gaps.txt"
+  accounted_ms=$((starved_ms + behind_ms))
+  echo "the machine: $(nproc) cores, load $(cut -d' ' -f1-3 /proc/loadavg)"
+  gaps_verdict=$(node "$here/quiet_runs.mjs" "$work/heard.wav" "$work/capture-song/audio.wav" "$accounted_ms") ||
+    fail "the sound heard is not whole or does not begin with the song: $gaps_verdict"
+  echo "$gaps_verdict"
+  loudness_args=()
+  grep -q "the machine starved it" <<<"$gaps_verdict" && loudness_args=(--gaps-accounted)
+  node "$here/loudness.mjs" "$work/heard.wav" "$work/capture-song/audio.wav" ${loudness_args[@]+"${loudness_args[@]}"} ||
     fail "the sound heard does not follow the song"
-  awk -v s="$ended" 'BEGIN { exit !(s >= 61.2 && s < 64) }' ||
-    fail "the song ended $ended s after the answer, not 61.2 to 64 s"
+  awk -v s="$ended" -v a="$accounted_ms" 'BEGIN { exit !(s >= 61.2 && s < 64 + a / 1000) }' ||
+    fail "the song ended $ended s after the answer, not 61.2 to 64 s (and the page's own ${accounted_ms} ms of gaps)"
   ;;
 no-sound)
   read -r _ ended _ <"$work/out/ended.txt"
@@ -151,4 +169,4 @@ no-sound)
     fail "without sound the song ended $ended s after the answer, not 4.1 to 8 s"
   ;;
 esac
-echo "ok ($scenario)"
+echo "ok ($scenario, $engine)"

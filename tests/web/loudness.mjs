@@ -3,8 +3,10 @@
 // the sound may stop for a moment on a busy machine, never run ahead), and how closely the curves agree there
 // (Pearson's correlation). The recording is shifted in steps of 5 ms: a beat's loudness falls into other windows
 // when the two are half a window apart.
-// usage: node loudness.mjs RECORDED.wav SONG.wav   (16-bit PCM; exits 1 when they do not agree)
-import fs from 'node:fs';
+// usage: node loudness.mjs RECORDED.wav SONG.wav [--gaps-accounted]   (16-bit PCM; exits 1 when they do not agree)
+// --gaps-accounted: the page itself saw its sound go without on a starved machine; a piece holding such a gap
+// matches less, and only the pieces' median is held to its bound.
+import { readWav } from './wav.mjs';
 
 const WindowSeconds = 0.05;
 const StepsPerWindow = 10;      // the recording's windows start every 5 ms, so that it can be shifted by so little
@@ -15,34 +17,16 @@ const LeastCorrelation = 0.8;    // and every one of them
 
 // The loudness (RMS of the channels' mean) of windows of a 16-bit PCM WAV file, one starting every 1/steps window.
 function loudness(file, steps) {
-  const bytes = fs.readFileSync(file);
-  let at = 12, format = null;
-  while (at + 8 <= bytes.length) {
-    const id = bytes.toString('ascii', at, at + 4);
-    let size = bytes.readUInt32LE(at + 4);
-    if (id === 'fmt ') format = { channels: bytes.readUInt16LE(at + 10), rate: bytes.readUInt32LE(at + 12) };
-    if (id === 'data') {
-      // A recording stopped by a signal may not have its sizes written: the data runs to the end of the file.
-      if (size === 0 || size === 0xFFFFFFFF || at + 8 + size > bytes.length) size = bytes.length - at - 8;
-      const frames = Math.floor(size / (2 * format.channels));
-      const perWindow = Math.round(format.rate * WindowSeconds);
-      const curve = [];
-      for (let first = 0; first + perWindow <= frames; first += perWindow / steps) {
-        let sum = 0;
-        for (let frame = first; frame < first + perWindow; frame++) {
-          let value = 0;
-          for (let channel = 0; channel < format.channels; channel++)
-            value += bytes.readInt16LE(at + 8 + 2 * (frame * format.channels + channel));
-          value /= format.channels * 32768;
-          sum += value * value;
-        }
-        curve.push(Math.sqrt(sum / perWindow));
-      }
-      return curve;
-    }
-    at += 8 + size + (size & 1);
+  const { rate, mono } = readWav(file);
+  const perWindow = Math.round(rate * WindowSeconds);
+  const curve = [];
+  for (let step = 0; Math.round(step * perWindow / steps) + perWindow <= mono.length; step++) {
+    const first = Math.round(step * perWindow / steps);
+    let sum = 0;
+    for (let frame = first; frame < first + perWindow; frame++) sum += mono[frame] * mono[frame];
+    curve.push(Math.sqrt(sum / perWindow));
   }
-  throw new Error(`${file} has no sound data`);
+  return curve;
 }
 
 // The correlation of the song's windows [from, from + count) with the recording's from `shift` steps on.
@@ -57,6 +41,7 @@ function correlation(recorded, song, from, count, shift) {
 }
 
 const [recorded, song] = [loudness(process.argv[2], StepsPerWindow), loudness(process.argv[3], 1)];
+const gapsAccounted = process.argv[4] === '--gaps-accounted';
 // The first piece anywhere in the recording (it starts after some silence), the others just after the one before.
 const pieces = [];
 let shift = 0;
@@ -78,5 +63,6 @@ const gaps = (pieces[pieces.length - 1].shift - pieces[0].shift) * stepSeconds;
 console.log(`loudness over time, ${pieces.length} pieces of 5 s: correlation median ${median.toFixed(3)}, least ` +
             `${values[0].toFixed(3)}; heard from ${(pieces[0].shift * stepSeconds).toFixed(2)} s of the recording, ` +
             `${gaps.toFixed(2)} s of gaps in all`);
-if (pieces.length < song.length / PieceWindows - 1 || median < MedianCorrelation || values[0] < LeastCorrelation)
+if (pieces.length < song.length / PieceWindows - 1 || median < MedianCorrelation ||
+    (values[0] < LeastCorrelation && !gapsAccounted))
   process.exit(1);
