@@ -30,7 +30,10 @@ mergeInto(LibraryManager.library, {
     offset: null,      // the context's frame minus the program's frame, as the worklet last played them
     played: 0,         // frames of the song the worklet has played
     starved: 0,        // frames the worklet played as silence, once the song began, for want of the song's
-    firstPlayed: null, // [page time, context time] as the song began to play
+    firstPlayed: null, // the page's time as it heard that the song began to play
+    behindMs: 0,       // how far the output has fallen behind the wall clock since: the time its own gaps cost,
+                       // which the worklet never sees as want of the song (the sound server ran dry, the
+                       // browser's audio thread came late); the worklet measures it on its own thread
     latency: null,     // the output's latency in seconds, read once the output plays steadily
     // Called in the user's gesture: makes the audio context, or resumes it, and loads the worklet.
     unlock: function() {
@@ -100,9 +103,9 @@ mergeInto(LibraryManager.library, {
     answer: function(message) {
       var report = message.data;
       if (report.frame !== null) MuzuSound.offset = report.contextFrame - report.frame;
-      if (!MuzuSound.played && report.played)
-        MuzuSound.firstPlayed = [performance.now(), MuzuSound.context.currentTime];
+      if (!MuzuSound.played && report.played) MuzuSound.firstPlayed = performance.now();
       MuzuSound.played = report.played;
+      MuzuSound.behindMs = report.behindMs;
       MuzuSound.starved = report.starved;
       if (MuzuSound.latency === null && MuzuSound.played >= MuzuSound.LatencyAfterFrames)
         setTimeout(MuzuSound.readLatency, 0);
@@ -153,13 +156,6 @@ mergeInto(LibraryManager.library, {
           : seconds - MuzuSound.latency;
       }
       return Math.min(Math.max(seconds * context.sampleRate - MuzuSound.offset, 0), MuzuSound.handed);
-    },
-    // How far the output has fallen behind the wall clock since the song began to play: the time its own gaps
-    // cost, which the worklet never sees (the sound server ran dry, the browser's audio thread came late).
-    behindSeconds: function() {
-      var first = MuzuSound.firstPlayed, context = MuzuSound.context;
-      if (!first || !context || context.state === 'closed') return 0;
-      return Math.max(0, (performance.now() - first[0]) / 1000 - (context.currentTime - first[1]));
     },
     stop: function() {
       if (MuzuSound.node) MuzuSound.node.disconnect();

@@ -103,7 +103,7 @@ async function playScenario(page) {
       setInterval(() => {
         window.muzuLastHeard = window.muzuHeardNow() || window.muzuLastHeard;
         if (typeof MuzuSound !== 'undefined' && MuzuSound.playing())
-          window.muzuSoundGaps = [MuzuSound.starved / 44.1, 1000 * MuzuSound.behindSeconds()];
+          window.muzuSoundGaps = [MuzuSound.starved / 44.1, MuzuSound.behindMs];
       }, 50);
       // The answer and the end on the page's own clock: the driver hears of them later, by how much depends on
       // the browser's protocol.
@@ -215,7 +215,12 @@ async function playScenario(page) {
     const [starvedMs, behindMs] = await page.evaluate(() => window.muzuSoundGaps || [0, 0]);
     console.log(`the page's own account of its sound: its queue ran out of the song for ${starvedMs.toFixed(0)} ms, ` +
                 `its output fell ${behindMs.toFixed(0)} ms behind the wall clock`);
-    fs.writeFileSync(path.join(outDir, 'sound-gaps.txt'), `${starvedMs.toFixed(0)} ${behindMs.toFixed(0)}\n`);
+    // When the song began to play, after the answer, on the page's clock: the song waits for its output.
+    const soundBegan = await page.evaluate(() => (typeof MuzuSound !== 'undefined' && MuzuSound.firstPlayed
+      ? (MuzuSound.firstPlayed - window.muzuAnsweredAtMs) / 1000 : -1));
+    if (soundBegan >= 0) console.log(`the song began to play ${soundBegan.toFixed(2)} s after the answer`);
+    fs.writeFileSync(path.join(outDir, 'sound-gaps.txt'),
+                     `${starvedMs.toFixed(0)} ${behindMs.toFixed(0)} ${soundBegan.toFixed(3)}\n`);
     fs.writeFileSync(path.join(outDir, 'ended.txt'), `${code} ${ended.toFixed(3)}\n`);
     if (lastHeard)
       fs.writeFileSync(path.join(outDir, 'last-heard.txt'), `${[...lastHeard, endedAtMs].map((v) => v.toFixed(1)).join(' ')}\n`);

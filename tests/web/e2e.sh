@@ -6,7 +6,8 @@
 #                    title scene and one of the tunnel match the nearest frames of muzu-capture; the sound
 #                    recorded from the null sink begins with the song's first row, has at most 3 gaps of 10 ms
 #                    or more beyond those the page saw itself, and follows the capture's sound; exit code 1 at
-#                    the song's end, about 61.2 s after the answer; no note that the show plays silently
+#                    the song's end, as long after its sound began as the capture's song lasts; no note that the
+#                    show plays silently
 #   escape           a click on No; Esc ends the show with 0
 #   fullscreen       Y goes fullscreen, the canvas on the screen's largest 4:3 area with black bars; Esc leaves
 #                    it and ends the show with 0
@@ -30,6 +31,9 @@ source "$here/../support/nearest_frame.sh"
 http_pid="" record_pid=""
 end_web_session() {
   [ -n "$record_pid" ] && kill "$record_pid" 2>/dev/null || true
+  # MUZU_WEB_KEEP=DIR keeps what the run recorded and captured there, to look at again.
+  [ -n "${MUZU_WEB_KEEP:-}" ] && mkdir -p "$MUZU_WEB_KEEP" &&
+    cp -r "$work/out" "$work"/heard.wav "$work"/capture-song "$MUZU_WEB_KEEP"/ 2>/dev/null || true
   [ -n "$http_pid" ] && kill "$http_pid" 2>/dev/null || true
   end_session
 }
@@ -149,7 +153,7 @@ song)
   # What was heard, judged with the page's own account of its sound's gaps: a machine too busy to feed the page
   # leaves gaps the page saw itself (its queue ran dry, its output fell behind the wall clock), and each stretches
   # the song; gaps the page did not see, a beginning other than the song's first row, or another song are faults.
-  read -r starved_ms behind_ms <"$work/out/sound-gaps.txt"
+  read -r starved_ms behind_ms sound_began <"$work/out/sound-gaps.txt"
   accounted_ms=$((starved_ms + behind_ms))
   echo "the machine: $(nproc) cores, load $(cut -d' ' -f1-3 /proc/loadavg)"
   gaps_verdict=$(node "$here/quiet_runs.mjs" "$work/heard.wav" "$work/capture-song/audio.wav" "$accounted_ms") ||
@@ -159,8 +163,13 @@ song)
   grep -q "the machine starved it" <<<"$gaps_verdict" && loudness_args=(--gaps-accounted)
   node "$here/loudness.mjs" "$work/heard.wav" "$work/capture-song/audio.wav" ${loudness_args[@]+"${loudness_args[@]}"} ||
     fail "the sound heard does not follow the song"
-  awk -v s="$ended" -v a="$accounted_ms" 'BEGIN { exit !(s >= 61.2 && s < 64 + a / 1000) }' ||
-    fail "the song ended $ended s after the answer, not 61.2 to 64 s (and the page's own ${accounted_ms} ms of gaps)"
+  # The song plays from its output's start to its end as long as the capture's song lasts (its frames, 20 ms
+  # each, and the one that ends it), less up to the output's latency, and longer by the gaps the page saw.
+  song_s=$(awk -v n="$frames" 'BEGIN { printf "%.2f", 0.02 * (n + 1) }')
+  played_s=$(awk -v e="$ended" -v b="$sound_began" 'BEGIN { printf "%.2f", e - b }')
+  awk -v p="$played_s" -v s="$song_s" -v a="$accounted_ms" 'BEGIN { exit !(p >= s - 0.3 && p < s + 1 + a / 1000) }' ||
+    fail "the song played for $played_s s (from $sound_began s to $ended s after the answer), not its $song_s s" \
+         "(and the page's own ${accounted_ms} ms of gaps)"
   ;;
 no-sound)
   read -r _ ended _ <"$work/out/ended.txt"

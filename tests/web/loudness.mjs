@@ -63,6 +63,7 @@ const gaps = (pieces[pieces.length - 1].shift - pieces[0].shift) * stepSeconds;
 console.log(`loudness over time, ${pieces.length} pieces of 5 s: correlation median ${median.toFixed(3)}, least ` +
             `${values[0].toFixed(3)}; heard from ${(pieces[0].shift * stepSeconds).toFixed(2)} s of the recording, ` +
             `${gaps.toFixed(2)} s of gaps in all`);
+console.log(`  pieces: ${pieces.map((piece) => piece.value.toFixed(2)).join(' ')}`);
 if (pieces.length < song.length / PieceWindows - 1 || median < MedianCorrelation ||
     (values[0] < LeastCorrelation && !gapsAccounted))
   process.exit(1);
