@@ -27,6 +27,7 @@ mergeInto(LibraryManager.library, {
     silentWhy: null,   // once decided: why the show plays silently (the page says so)
     rate: 44100,
     handed: 0,         // frames of the program's count handed to the worklet so far
+    owed: 0,           // frames the worklet asked for and has not had yet
     offset: null,      // the context's frame minus the program's frame, as the worklet last played them
     played: 0,         // frames of the song the worklet has played
     starved: 0,        // frames the worklet played as silence, once the song began, for want of the song's
@@ -89,15 +90,21 @@ mergeInto(LibraryManager.library, {
       shown.textContent = text;
       shown.hidden = false;
     },
-    // Once the worklet is loaded, the program's output open and the context runs, the node plays, asking for the
-    // song; before the context runs, nothing of the song is handed over, so that none of it plays unheard.
+    // Once the worklet is loaded and the program's output open, the node plays, asking for the song; until the
+    // context runs, what it asks for is owed and nothing of the song handed over, so that none of it plays unheard.
     connect: function() {
       var context = MuzuSound.context;
-      if (!MuzuSound.opened || MuzuSound.node || MuzuSound.loading || MuzuSound.failure || MuzuSound.silentWhy ||
-          !context || context.state !== 'running') return;
-      MuzuSound.node = new AudioWorkletNode(context, 'muzu-sound', { numberOfInputs: 0, outputChannelCount: [2] });
-      MuzuSound.node.port.onmessage = MuzuSound.answer;
-      MuzuSound.node.connect(context.destination);
+      if (!MuzuSound.opened || MuzuSound.loading || MuzuSound.failure || MuzuSound.silentWhy || !context ||
+          context.state === 'closed') return;
+      if (!MuzuSound.node) {
+        MuzuSound.node = new AudioWorkletNode(context, 'muzu-sound', { numberOfInputs: 0, outputChannelCount: [2] });
+        MuzuSound.node.port.onmessage = MuzuSound.answer;
+        MuzuSound.node.connect(context.destination);
+      }
+      if (context.state === 'running' && MuzuSound.owed > 0) {
+        MuzuSound.send(MuzuSound.owed);
+        MuzuSound.owed = 0;
+      }
     },
     // The worklet's report: where it plays (context frame against the program's frame) and how much it wants.
     answer: function(message) {
@@ -109,7 +116,10 @@ mergeInto(LibraryManager.library, {
       MuzuSound.starved = report.starved;
       if (MuzuSound.latency === null && MuzuSound.played >= MuzuSound.LatencyAfterFrames)
         setTimeout(MuzuSound.readLatency, 0);
-      if (report.want > 0 && MuzuSound.opened && !ABORT && !MuzuSound.silentWhy) MuzuSound.send(report.want);
+      if (report.want > 0 && MuzuSound.opened && !ABORT && !MuzuSound.silentWhy) {
+        MuzuSound.owed += report.want;
+        MuzuSound.connect();
+      }
     },
     readLatency: function() {
       var context = MuzuSound.context;

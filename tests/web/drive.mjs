@@ -4,6 +4,7 @@
 // ENGINE is chromium or firefox; URL serves SITE_DIR, the page's folder, which the scenarios that need a server of
 // their own serve again. Prints one line per step; the screenshots go to OUT_DIR. Exits 1, saying why, when the
 // page misbehaves.
+import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
 
@@ -20,17 +21,19 @@ const [engine, scenario, url, siteDir, outDir, nodeModules] = process.argv.slice
 //             drawn somewhere between the two
 //   box       the caption of the error box expected after the answer, what it names, and the key that closes it
 //   missing   the file removed from the page's folder: the browser's own report of its failed load is expected
+//   slowOutput  seconds after the answer for which the sound server holds the browser's output (its sink
+//             suspended), as a slow output on a busy machine does: the song must wait for it, not start unheard
 //   escape    seconds after the answer at which Esc is pressed
 //   fullscreen  the page must be fullscreen with the canvas on the screen's largest 4:3 area
 //   refused   the page comes with a rule that forbids fullscreen: the canvas must be the page's largest 4:3 area
 //   insecure  the page comes from an address that is no secure origin, where it has no audio worklet
 //   silent    what the page's note must say of its silence; in every other scenario it shows no such note
 const Scenarios = {
-  song: { answer: { key: 'n' }, shots: [['title', 9, 8], ['tunnel', 30, 1]], code: 1, within: 75 },
+  song: { answer: { key: 'n' }, slowOutput: 3, shots: [['title', 12, 8], ['tunnel', 33, 1]], code: 1, within: 80 },
   escape: { answer: { click: 'No' }, escape: 3, code: 0, within: 20 },
   fullscreen: { answer: { key: 'y' }, fullscreen: true, escape: 4, code: 0, within: 20 },
   'refused-fullscreen': { answer: { key: 'y' }, refused: true, escape: 4, code: 0, within: 20 },
-  'missing-picture': { answer: { key: 'n' }, box: ['LoadLZWFile error', 'pics\\logo.zpk', 'Enter'],
+  'missing-picture': { answer: { key: 'n' }, box: ['LoadLZWFile error', 'pics/logo.zpk', 'Enter'],
                        missing: 'pics/logo.zpk', code: 1, within: 20 },
   'missing-song': { answer: { click: 'No' }, box: ['MusicModule::Load error', 'plonkk.xm', 'click'],
                     missing: 'plonkk.xm', code: 1, within: 20 },
@@ -121,6 +124,11 @@ async function playScenario(page) {
     if (caption !== '^_^' || text !== 'fullscreen?') fail(`the question reads "${caption}: ${text}"`);
     console.log(`the question is up ${seconds(loading).toFixed(2)} s after loading began`);
 
+    const holdOutput = (held) => execFileSync('pactl', ['suspend-sink', 'muzu_test', held ? '1' : '0']);
+    if (plan.slowOutput) {
+      holdOutput(true);
+      setTimeout(() => holdOutput(false), plan.slowOutput * 1000);
+    }
     if (plan.answer.key) await page.keyboard.press(plan.answer.key === 'Escape' ? 'Escape' : plan.answer.key);
     else await page.evaluate((label) => [...document.querySelectorAll('.muzu-box button')]
                                           .find((button) => button.textContent === label).click(), plan.answer.click);
@@ -245,7 +253,7 @@ async function brokenFiles() {
                                    { timeout: 15000 }, boxCaption);
         said = await page.$eval('.muzu-box-text', (element) => element.textContent);
         await page.keyboard.press('Enter');
-        named = [file.replace('/', '\\'), address, ...named];
+        named = [file, address, ...named];
       } else {
         named = [new URL(file, address).href, ...named];
       }

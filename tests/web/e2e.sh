@@ -2,7 +2,8 @@
 # End-to-end runs of the show's web page (the folder ./web.sh wrote) in one of Debian's browsers (chromium or
 # firefox), headful under an Xvfb of the run's own with its sound going to a null sink of the run's own, served
 # from 127.0.0.1 by Python, driven by drive.mjs:
-#   song             N answers the question; the canvas is 640x480 in the middle of the page; a still frame of the
+#   song             N answers the question, while the sound server holds the browser's output for 3 s, as a
+#                    slow output does; the canvas is 640x480 in the middle of the page; a still frame of the
 #                    title scene and one of the tunnel match the nearest frames of muzu-capture; the sound
 #                    recorded from the null sink begins with the song's first row, has at most 3 gaps of 10 ms
 #                    or more beyond those the page saw itself, and follows the capture's sound; exit code 1 at
