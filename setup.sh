@@ -23,6 +23,7 @@ test_packages=(
   wine wine64 pulseaudio pulseaudio-utils                     # the Windows show under Wine, with a sound server
   libegl-dev libegl-mesa0                                     # the web page's GL layer run natively on GLES 3
   python3-numpy                                               # the sync benchmark's analysis (bench/avsync)
+  parallel                                                    # the capture's recipe for many machines, run locally
 )
 # The Windows build (./windows.sh), with the show's build for the tools that make its data; its test is among the tests.
 windows_packages=(

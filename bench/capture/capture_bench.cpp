@@ -1,14 +1,16 @@
 // Captures the whole show with muzu-capture, as a user would, and prints its speed as a multiple of real
 // time, the time to its first presented frame and its peak memory, with pictures off, on, and with the video;
 // then the same captures at 640x480, 1440x1080 and 1920x1440 side by side: speed and CPU per frame; then two
-// seconds from the middle of the show at 1920x1440 against the whole show at that size.
-// usage: muzu_capture_bench [range]   (range: only the last comparison)
+// seconds from the middle of the show at 1920x1440 against the whole show at that size. "jobs": only the whole show
+// at 1280x960 once with one capture and once with --jobs 2, which must write the same files.
+// usage: muzu_capture_bench [range|jobs]   (range: only the comparison of two seconds against the whole show)
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -69,25 +71,57 @@ double Number(const std::string& text, const std::string& pattern) {
     return std::stod(match[1]);
 }
 
+using NamedRun = std::pair<const char*, std::vector<std::string>>;
+
+// Runs the two captures one after the other, each into a fresh --out folder, prints their times under the title and
+// gives the second's wall time as a share of the first's.
+double SecondsShare(const char* title, const NamedRun& first, const NamedRun& second, const std::string& outputFile) {
+    std::printf("\n%-40s %8s %8s %10s\n", title, "wall s", "CPU s", "exit code");
+    double wallSeconds[2] = {};
+    int at = 0;
+    for (const NamedRun* run : {&first, &second}) {
+        const std::vector<std::string>& arguments = run->second;
+        const auto out = std::find(arguments.begin(), arguments.end(), "--out");
+        if (out != arguments.end()) std::filesystem::remove_all(*(out + 1));
+        const Outcome outcome = RunCapture(arguments, outputFile);
+        wallSeconds[at++] = outcome.wallSeconds;
+        std::printf("%-40s %8.2f %8.2f %10d\n", run->first, outcome.wallSeconds, outcome.cpuSeconds, outcome.exitCode);
+        std::fflush(stdout);
+    }
+    return wallSeconds[1] / wallSeconds[0];
+}
+
 // Frames 1500 to 1600 at 1920x1440, pictures and video, against the whole show at that size: the frames before
 // the range are drawn only for the show's state, and the capture stops after the range.
 void CompareRange(const std::filesystem::path& work, const std::string& outputFile) {
     const std::vector<std::string> whole = {MUZU_CAPTURE, "--out", (work / "out").string(), "--size", "1920x1440"};
     std::vector<std::string> range = whole;
     range.insert(range.end(), {"--from", "1500", "--to", "1600"});
-    std::printf("\n%-40s %8s %8s %10s\n", "at 1920x1440, pictures and video", "wall s", "CPU s", "exit code");
-    double wallSeconds[2] = {};
-    int at = 0;
-    for (const auto& [name, arguments] : {std::pair{"whole show", whole}, std::pair{"--from 1500 --to 1600", range}}) {
-        std::filesystem::remove_all(work / "out");
-        const Outcome run = RunCapture(arguments, outputFile);
-        wallSeconds[at++] = run.wallSeconds;
-        std::printf("%-40s %8.2f %8.2f %10d\n", name, run.wallSeconds, run.cpuSeconds, run.exitCode);
-        std::fflush(stdout);
-    }
-    const double share = wallSeconds[1] / wallSeconds[0];
+    const double share = SecondsShare("at 1920x1440, pictures and video", {"whole show", whole},
+                                      {"--from 1500 --to 1600", range}, outputFile);
     std::printf("the range takes %.3f of the whole show's time (target under 0.2: %s)\n", share,
                 share < 0.2 ? "met" : "missed");
+}
+
+// Whether two folders hold the same pictures and sound, and show.mp4s that decode to the same frames.
+bool SameCapture(const std::filesystem::path& a, const std::filesystem::path& b) {
+    const std::string files = "diff -r -x show.mp4 '" + a.string() + "' '" + b.string() + "' >/dev/null";
+    const auto frames = [](const std::filesystem::path& dir) {
+        return "ffmpeg -v error -i '" + (dir / "show.mp4").string() + "' -map 0:v -f framemd5 - | grep -v '^#'";
+    };
+    const std::string video = "cmp -s <(" + frames(a) + ") <(" + frames(b) + ")";
+    return std::system(files.c_str()) == 0 && std::system(("bash -c \"" + video + "\"").c_str()) == 0;
+}
+
+// The whole show at 1280x960 with pictures and video: one capture, then --jobs 2, which must write the same files.
+void CompareJobs(const std::filesystem::path& work, const std::string& outputFile) {
+    const std::vector<std::string> single = {MUZU_CAPTURE, "--out", (work / "single").string(), "--size", "1280x960"};
+    const std::vector<std::string> jobs = {MUZU_CAPTURE, "--out", (work / "jobs").string(), "--size", "1280x960",
+                                           "--jobs", "2"};
+    const double share = SecondsShare("whole show at 1280x960, pictures, video", {"one capture", single},
+                                      {"--jobs 2", jobs}, outputFile);
+    std::printf("--jobs 2 takes %.3f of one capture's time (target at most 0.65: %s); the files are %s\n", share,
+                share <= 0.65 ? "met" : "missed", SameCapture(work / "single", work / "jobs") ? "the same" : "NOT the same");
 }
 
 }  // namespace
@@ -102,6 +136,11 @@ int main(int argc, char** argv) {
     const std::string outputFile = (work / "summary.txt").string();
     if (argc > 1 && std::string(argv[1]) == "range") {
         CompareRange(work, outputFile);
+        std::filesystem::remove_all(work);
+        return 0;
+    }
+    if (argc > 1 && std::string(argv[1]) == "jobs") {
+        CompareJobs(work, outputFile);
         std::filesystem::remove_all(work);
         return 0;
     }

@@ -78,10 +78,16 @@ fixture)
 
   run 0 --help
   grep -q -- '--every' "$work/out.txt" || fail "--help does not list the options"
-  for code in 0 1 2 3 4 5 6; do grep -q "^  $code  " "$work/out.txt" || fail "--help does not explain exit code $code"; done
+  for code in 0 1 2 3 4 5 6 7; do grep -q "^  $code  " "$work/out.txt" || fail "--help does not explain exit code $code"; done
   run 2 --answer maybe
   run 2 --every 0
   run 2 --player other
+  # Parts: K of N within 1..N, one part takes no --jobs, a join names its folders and renders nothing.
+  for parts in "--part 0/2" "--part 3/2" "--part 1/0" "--part 1" "--jobs -1" "--jobs 1001" "--part 1/2 --jobs 2" "--join" \
+               "--join a b --from 3" "--join a --jobs 2"; do
+    read -r -a words <<<"$parts"
+    run 2 "${words[@]}"
+  done
   # Sizes: not WIDTHxHEIGHT, zero, odd (no H.264 picture), too small, beyond 7680x4320.
   for size in 1440 1440x 1440X1080 x1080 " 640x480" 640x+480 0x0 1441x1080 1440x1081 14x10 7682x4320 7680x4322 \
               99999999999999999999x2; do

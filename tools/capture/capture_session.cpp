@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <thread>
 
 #include "music/song_clock.h"
@@ -25,7 +26,7 @@ ModuleEngine Engine(const CaptureOptions& options) {
 }  // namespace
 
 CaptureSession::CaptureSession(const CaptureOptions& chosen)
-    : options(chosen), started(std::chrono::steady_clock::now()),
+    : options(chosen), asked(chosen), started(std::chrono::steady_clock::now()),
       song(TimeSong(HostPath("plonkk.xm"), SongEnd.order, SongEnd.row, Engine(chosen))), progress(ExpectedFrames(song)) {
     // Without its song the show stops at start-up with exit code 1, which would read as the song's end:
     // refuse before anything is written. The player that plays the song timed it; it must also find something
@@ -38,8 +39,20 @@ CaptureSession::CaptureSession(const CaptureOptions& chosen)
         cannotStart = NoSongCode;
         return;
     }
-    cannotStart = OutputFailedCode;
     std::string error;
+    if (options.part) {
+        const std::optional<PartRange> range =
+            PlanPart(options, options.part->number, options.part->count, ExpectedFrames(song), &error);
+        if (!range) {
+            std::fprintf(stderr, "muzu-capture: %s\n", error.c_str());
+            cannotStart = UsageCode;
+            return;
+        }
+        options.fromFrame = range->from;
+        options.toFrame = range->to;
+        showFingerprint = ShowFingerprint();
+    }
+    cannotStart = OutputFailedCode;
     if (!folder.Claim(options.outDir, &error)) {
         std::fprintf(stderr, "muzu-capture: %s; nothing was written\n", error.c_str());
         return;
@@ -55,7 +68,7 @@ CaptureSession::CaptureSession(const CaptureOptions& chosen)
     if (options.writePng) pictures = std::make_unique<PictureWriters>(std::max(1u, std::thread::hardware_concurrency()));
     if (options.writeVideo) {
         if (FfmpegAvailable())
-            video = std::make_unique<VideoEncoder>(folder.Staging());
+            video = std::make_unique<VideoEncoder>(folder.Staging(), options.part.has_value());
         else
             std::fprintf(stderr, "muzu-capture: ffmpeg is not installed, so there will be no show.mp4\n");
     }
@@ -72,12 +85,6 @@ offline::Settings CaptureSession::BackendSettings() {
     settings.frameSink = [this](const offline::Frame& frame) { TakeFrame(frame); };
     settings.soundSink = [this](const std::int16_t* interleaved, std::size_t frames) { TakeSound(interleaved, frames); };
     return settings;
-}
-
-std::string CaptureSession::FramePath(const std::string& folder, std::uint64_t index) {
-    char name[32];
-    std::snprintf(name, sizeof name, "frame-%05llu.png", static_cast<unsigned long long>(index));
-    return folder + "/" + name;
 }
 
 void CaptureSession::Fail(const std::string& message) {
@@ -164,6 +171,7 @@ bool CaptureSession::Finish() {
         video->Abandon();
     }
 
+    if (options.part && !failed) WritePartRecord();
     const bool placed = PlaceOutputs();
     const double wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     const double showSeconds = static_cast<double>(framesPresented) * FramePeriodMs / 1000.0;
@@ -197,6 +205,32 @@ bool CaptureSession::Finish() {
     return *finished;
 }
 
+void CaptureSession::WritePartRecord() {
+    PartRecord record;
+    record.number = options.part->number;
+    record.count = options.part->count;
+    record.show = showFingerprint;
+    record.player = options.ownPlayer ? "own" : "openmpt";
+    record.size = options.frameSize ? std::to_string(options.frameSize->width) + "x" +
+                                          std::to_string(options.frameSize->height)
+                                    : "640x480";
+    record.answer = options.answerYes ? "yes" : "no";
+    record.ticks = options.startTicks;
+    record.every = options.every;
+    record.from = asked.fromFrame;
+    record.to = asked.toFrame;
+    record.range = PartRange{options.fromFrame, options.toFrame};
+    record.pictures = options.writePng;
+    record.video = video != nullptr;
+    if (framesPresented > 0) record.last = framesPresented - 1;
+    record.ended = stoppedAtTo ? "to" : songRepeated ? "repeated" : showReturned ? "closed" : "show";
+    const std::string path = folder.Staging() + "/" + PartRecordName;
+    std::ofstream file(path);
+    file << FormatPartRecord(record);
+    file.close();
+    if (!file) Fail("cannot write " + path);
+}
+
 int CaptureSession::StartUpFailed() {
     if (!finished) {
         finished = false;
@@ -226,6 +260,7 @@ bool CaptureSession::PlaceOutputs() {
 }
 
 int CaptureSession::ExitCode(int showCode) {
+    showReturned = true;
     if (!Finish()) return OutputFailedCode;
     if (songRepeated) return SongRepeatedCode;
     return stoppedAtTo ? 0 : showCode;

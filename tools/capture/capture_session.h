@@ -10,6 +10,7 @@
 #include "platform/offline/offline.h"
 #include "tools/capture/options.h"
 #include "tools/capture/output_folder.h"
+#include "tools/capture/parts.h"
 #include "tools/capture/picture_writers.h"
 #include "tools/capture/progress.h"
 #include "tools/capture/song_length.h"
@@ -31,6 +32,8 @@ public:
     // For a show that ended before its start-up finished (it reports why itself): removes everything this run
     // made, prints no summary and gives the exit code. Runs once, later calls give the same code.
     int StartUpFailed();
+    // A part (--part) that ran to the show's end has done all it was asked: it ends with 0, as one ended by --to.
+    bool PartReachedShowEnd() const { return options.part && !showReturned && !songRepeated; }
     // Finishes, then the capture's exit code: the show's, unless an output failed, the song repeated or --to ended it.
     int ExitCode(int showCode);
 
@@ -40,11 +43,13 @@ private:
     void Fail(const std::string& message);  // prints the reason and ends the show
     void StopIfSongRepeated(std::uint64_t frameIndex);
     void StopAfterRange(std::uint64_t frameIndex);
-    // Where frame index's picture is in folder: the staging folder while the run goes on, the output folder after.
-    static std::string FramePath(const std::string& folder, std::uint64_t index);
     bool PlaceOutputs();
+    // For --part: the record --join reads, beside this run's files.
+    void WritePartRecord();
 
     CaptureOptions options;
+    CaptureOptions asked;  // as given: with --part, options hold the part's range instead
+    std::string showFingerprint;  // with --part
     std::chrono::steady_clock::time_point started;
     OutputFolder folder;
     std::optional<double> firstFrameMs;
@@ -58,5 +63,6 @@ private:
     bool failed = false;
     bool songRepeated = false;
     bool stoppedAtTo = false;
+    bool showReturned = false;  // the show's window closed; otherwise it ended by itself at the song's end
     std::optional<bool> finished;
 };

@@ -12,3 +12,5 @@ constexpr int NoSongCode = 5;
 // The show could not start: a picture or its font is missing, damaged or unreadable, or its drawing could not be
 // set up. Nothing was written.
 constexpr int ShowCannotStartCode = 6;
+// --join: the folders are not every part of one capture, or a part is incomplete. Nothing was written.
+constexpr int JoinRefusedCode = 7;

@@ -1,4 +1,7 @@
 // muzu-capture: runs the show on the offline backend and writes its frames, sound and video.
+#include <sys/prctl.h>
+#include <unistd.h>
+
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -8,7 +11,10 @@
 #include "platform/win32_core.h"
 #include "tools/capture/capture_session.h"
 #include "tools/capture/exit_codes.h"
+#include "tools/capture/jobs.h"
 #include "tools/capture/options.h"
+#include "tools/capture/progress.h"
+#include "tools/capture/signals.h"
 
 namespace {
 
@@ -21,21 +27,22 @@ bool ShowStarted() { return ShowReady == 1; }
 
 void FinishAtExit() {
     if (!ShowStarted()) std::_Exit(Session->StartUpFailed());
-    if (Session->Finish()) return;
+    const bool finished = Session->Finish();
+    if (finished && !Session->PartReachedShowEnd()) return;
     std::fflush(nullptr);
-    std::_Exit(OutputFailedCode);
+    std::_Exit(finished ? 0 : OutputFailedCode);
 }
 
 // Ctrl-C, SIGTERM or a closed terminal close the show's window as the system would, so the files written so
 // far are finished properly and ffmpeg, in a process group of its own, is not left behind.
 void CloseOnSignal(int) { offline::RequestClose(); }
 
-// A signal the capture was started ignoring stays ignored: nohup's SIGHUP, or SIGINT for a job that a
-// non-interactive shell starts with &.
-void CloseOnSignalUnlessIgnored(int signal) {
-    struct sigaction current {};
-    if (sigaction(signal, nullptr, &current) == 0 && current.sa_handler == SIG_IGN) return;
-    std::signal(signal, CloseOnSignal);
+// A part that --jobs started ends with the capture that started it, however that ends.
+void EndWithStarter() {
+    if (!std::getenv(ProgressFdVariable)) return;
+    const pid_t starter = getppid();
+    prctl(PR_SET_PDEATHSIG, SIGTERM);
+    if (getppid() != starter) std::raise(SIGTERM);
 }
 
 }  // namespace
@@ -43,10 +50,13 @@ void CloseOnSignalUnlessIgnored(int signal) {
 int main(int argc, char** argv) {
     const ParsedOptions parsed = ParseCaptureOptions(argc, argv);
     if (parsed.exitNow) return *parsed.exitNow;
-    // Before anything is written, so that a signal at any moment finishes what there is.
-    for (int signal : {SIGINT, SIGTERM, SIGHUP}) CloseOnSignalUnlessIgnored(signal);
     // The same folder as the show's, for the song it measures as for the files the show reads.
     SetProgramDataFolder(MUZU_INSTALLED_DATA_DIR);
+    if (!parsed.options.joinDirs.empty()) return RunJoin(parsed.options);
+    if (parsed.options.jobs != 1) return RunJobs(parsed.options);
+    // Before anything is written, so that a signal at any moment finishes what there is.
+    HandleEndingSignals(CloseOnSignal);
+    EndWithStarter();
     Session = new CaptureSession(parsed.options);
     if (Session->CannotStart()) return *Session->CannotStart();
     std::atexit(FinishAtExit);

@@ -11,6 +11,9 @@
 
 namespace {
 
+// More parts than this would only add start-up work: the show's whole run is some 3000 frames.
+constexpr std::uint64_t MostJobs = 1000;
+
 const char* const Usage =
     "usage: muzu-capture [options]\n"
     "Runs the show from the current folder (the show's folder) on a virtual clock and writes every\n"
@@ -29,6 +32,13 @@ const char* const Usage =
     "  --player NAME      the module player for the sound: openmpt (default) or own\n"
     "  --size WxH         the size of every frame in pixels, even numbers up to 7680x4320 (default\n"
     "                     640x480); the show draws the largest 4:3 area, centred, with black bars around\n"
+    "  --jobs N           render with N processes at once, each a part of the frames, joined at the\n"
+    "                     end into the same files (default 1; 0: one per core)\n"
+    "  --part K/N         render only part K of N into --out DIR, for --join (one part per machine);\n"
+    "                     exit code 0 once the part is done, also at the show's end; its show.mp4 is\n"
+    "                     lossless, for the join to encode once\n"
+    "  --join DIR...      join the parts' folders into --out DIR, after checking that they are every part\n"
+    "                     of one capture: one show, one size, one player, no frame missing\n"
     "  --help             this text\n"
     "  --version          the version\n"
     "\n"
@@ -51,7 +61,12 @@ const char* const Usage =
     "  5  the show's song (plonkk.xm) is missing or is not a module the chosen player reads; nothing was\n"
     "     written\n"
     "  6  the show could not start: a picture or its font is missing, damaged or cannot be read (the\n"
-    "     message names the file and the folder it was looked for in); nothing was written\n";
+    "     message names the file and the folder it was looked for in); nothing was written\n"
+    "  7  --join: the folders are not every part of one capture, or a part is not complete (the\n"
+    "     message names the missing frames); nothing was written\n"
+    "With --jobs, a part that fails stops every part and the capture ends with that part's code (3 for a\n"
+    "part stopped by a signal); a signal to the capture stops every part and it ends with 128 plus the\n"
+    "signal's number (130 for Ctrl-C). Either way DIR is left as it was.\n";
 
 bool ParseCount(const char* text, std::uint64_t max, std::uint64_t* value) {
     if (!text || !*text || *text == '-') return false;
@@ -75,6 +90,18 @@ bool ParseFrameSize(const char* text, offline::FrameSize* size) {
     return true;
 }
 
+// K/N with 1 <= K <= N.
+bool ParsePart(const char* text, CaptureOptions::Part* part) {
+    const char* slash = std::strchr(text, '/');
+    if (!slash) return false;
+    const std::string number(text, slash);
+    std::uint64_t k = 0, n = 0;
+    if (!ParseCount(number.c_str(), MostJobs, &k) || !ParseCount(slash + 1, MostJobs, &n) || k < 1 || k > n)
+        return false;
+    *part = CaptureOptions::Part{static_cast<unsigned>(k), static_cast<unsigned>(n)};
+    return true;
+}
+
 }  // namespace
 
 ParsedOptions ParseCaptureOptions(int argc, char** argv) {
@@ -86,11 +113,14 @@ ParsedOptions ParseCaptureOptions(int argc, char** argv) {
         parsed.exitNow = UsageCode;
         return parsed;
     };
+    std::vector<std::string> rendering;  // the options that say how to render, which a join does not take
     for (int i = 1; i < argc; ++i) {
         const std::string option = argv[i];
+        if (option != "--out" && option != "--no-video" && option != "--join") rendering.push_back(option);
         const bool takesValue = option == "--out" || option == "--answer" || option == "--from" ||
                                 option == "--to" || option == "--every" || option == "--ticks" ||
-                                option == "--player" || option == "--size";
+                                option == "--player" || option == "--size" || option == "--jobs" ||
+                                option == "--part";
         const char* value = nullptr;
         if (takesValue) {
             if (i + 1 >= argc) return fail(option + " needs a value");
@@ -134,6 +164,16 @@ ParsedOptions ParseCaptureOptions(int argc, char** argv) {
                 return fail("--size takes WIDTHxHEIGHT in pixels, even numbers from 16x16 to 7680x4320 (for example "
                             "1440x1080)");
             options.frameSize = size;
+        } else if (option == "--jobs") {
+            if (!ParseCount(value, MostJobs, &number)) return fail("--jobs takes a number from 0 to 1000");
+            options.jobs = static_cast<unsigned>(number);
+        } else if (option == "--part") {
+            CaptureOptions::Part part{};
+            if (!ParsePart(value, &part)) return fail("--part takes K/N, part K of N, 1 <= K <= N <= 1000");
+            options.part = part;
+        } else if (option == "--join") {
+            while (i + 1 < argc && std::strncmp(argv[i + 1], "--", 2) != 0) options.joinDirs.push_back(argv[++i]);
+            if (options.joinDirs.empty()) return fail("--join needs the parts' folders");
         } else if (option == "--no-png") {
             options.writePng = false;
         } else if (option == "--no-video") {
@@ -143,6 +183,10 @@ ParsedOptions ParseCaptureOptions(int argc, char** argv) {
         }
     }
     if (options.toFrame && *options.toFrame < options.fromFrame) return fail("--to is before --from");
+    if (options.part && options.jobs != 1) return fail("--part renders one part; it takes no --jobs");
+    // The parts carry how they were rendered; a join renders nothing.
+    if (!options.joinDirs.empty() && !rendering.empty())
+        return fail("--join takes only --out and --no-video, not " + rendering.front());
     return parsed;
 }
 

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/offline/offline.h"
 
@@ -18,6 +19,13 @@ struct CaptureOptions {
     bool ownPlayer = false;  // render the sound with our own module player instead of libopenmpt
     DWORD startTicks;
     std::optional<offline::FrameSize> frameSize;  // none: the show's own 640 by 480
+    unsigned jobs = 1;  // processes that each render a part, joined at the end; 0 asks for one per core
+    // Render only part `number` of `count` of the frames (--part K/N), into a folder of its own for --join.
+    struct Part {
+        unsigned number, count;
+    };
+    std::optional<Part> part;
+    std::vector<std::string> joinDirs;  // --join: the parts' folders to join, instead of rendering
 };
 
 // What the parse decided: run with the options, or stop with an exit code (after --help or an error).

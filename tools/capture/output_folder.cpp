@@ -7,8 +7,11 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
+
+#include "tools/capture/parts.h"
 
 namespace {
 
@@ -16,7 +19,7 @@ namespace fs = std::filesystem;
 
 // The names a capture writes; anything else in the folder is the user's and is left alone.
 bool IsOutputName(const std::string& name) {
-    return name == "audio.wav" || name == "show.mp4" ||
+    return name == "audio.wav" || name == "show.mp4" || name == PartRecordName ||
            (name.rfind("frame-", 0) == 0 && name.size() > 10 && name.compare(name.size() - 4, 4, ".png") == 0);
 }
 
@@ -54,6 +57,12 @@ int TakeLock(const std::string& path, std::string* error) {
 }
 
 }  // namespace
+
+std::string FramePath(const std::string& folder, std::uint64_t index) {
+    char name[32];
+    std::snprintf(name, sizeof name, "frame-%05llu.png", static_cast<unsigned long long>(index));
+    return folder + "/" + name;
+}
 
 bool OutputFolder::Claim(const std::string& dir, std::string* error) {
     folder = dir;

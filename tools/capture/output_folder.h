@@ -2,7 +2,11 @@
 // wait in a hidden folder inside until they take their places together.
 #pragma once
 
+#include <cstdint>
 #include <string>
+
+// Where frame index's picture is in folder.
+std::string FramePath(const std::string& folder, std::uint64_t index);
 
 class OutputFolder {
 public:

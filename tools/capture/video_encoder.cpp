@@ -1,9 +1,6 @@
 // Runs ffmpeg twice: once fed the raw frames through a pipe (H.264, 50 fps), once to add the WAV's sound.
 #include "tools/capture/video_encoder.h"
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -14,62 +11,15 @@
 #include <cstring>
 #include <vector>
 
+#include "tools/capture/child_process.h"
 #include "tools/capture/unfinished_file.h"
-
-extern char** environ;
 
 namespace {
 
-// Starts a program found on the path in a process group of its own, so that a Ctrl-C meant for the capture
-// does not stop it halfway: the capture decides when it ends. Its standard input is a pipe the caller
-// writes (stdinPipe) or /dev/null. On failure returns -1 with the reason in *error.
-pid_t Spawn(const std::vector<std::string>& arguments, std::FILE** stdinPipe, std::string* error) {
-    std::vector<char*> argv;
-    for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
-    argv.push_back(nullptr);
-    int fds[2] = {-1, -1};
-    if (stdinPipe && pipe2(fds, O_CLOEXEC) != 0) {
-        *error = std::strerror(errno);
-        return -1;
-    }
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    if (stdinPipe)
-        posix_spawn_file_actions_adddup2(&actions, fds[0], STDIN_FILENO);
-    else
-        posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-    posix_spawnattr_t attributes;
-    posix_spawnattr_init(&attributes);
-    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
-    posix_spawnattr_setpgroup(&attributes, 0);
-    pid_t child = -1;
-    const int failed = posix_spawnp(&child, argv[0], &actions, &attributes, argv.data(), environ);
-    posix_spawnattr_destroy(&attributes);
-    posix_spawn_file_actions_destroy(&actions);
-    if (failed) *error = std::strerror(failed);
-    if (stdinPipe) {
-        close(fds[0]);
-        *stdinPipe = failed ? nullptr : fdopen(fds[1], "wb");
-        if (failed) close(fds[1]);
-    }
-    return failed ? -1 : child;
-}
-
-// Waits for the child; empty when it exited with 0, otherwise how it ended.
-std::string WaitFor(pid_t child) {
-    int status = 0;
-    while (waitpid(child, &status, 0) < 0)
-        if (errno != EINTR) return std::strerror(errno);
-    if (WIFEXITED(status))
-        return WEXITSTATUS(status) == 0 ? "" : "ffmpeg exited with code " + std::to_string(WEXITSTATUS(status));
-    if (WIFSIGNALED(status)) return std::string("ffmpeg was stopped by ") + strsignal(WTERMSIG(status));
-    return "ffmpeg ended abnormally";
-}
-
-std::string Run(const std::vector<std::string>& arguments) {
-    std::string error;
-    const pid_t child = Spawn(arguments, nullptr, &error);
-    return child > 0 ? WaitFor(child) : "cannot start ffmpeg: " + error;
+ChildStart StdinPipe(std::FILE** pipe) {
+    ChildStart how;
+    how.stdinPipe = pipe;
+    return how;
 }
 
 }  // namespace
@@ -88,7 +38,13 @@ bool FfmpegAvailable() {
     return false;
 }
 
-VideoEncoder::VideoEncoder(const std::string& dir) : outDir(dir), picturePath(dir + "/.pictures.mp4") {}
+VideoEncoder::VideoEncoder(const std::string& dir, bool losslessPart)
+    : outDir(dir), picturePath(dir + "/.pictures.mp4"), lossless(losslessPart) {}
+
+std::vector<std::string> H264Coding(bool lossless) {
+    if (lossless) return {"-c:v", "libx264", "-preset", "ultrafast", "-qp", "0", "-pix_fmt", "yuv420p"};
+    return {"-c:v", "libx264", "-preset", "fast", "-crf", "16", "-pix_fmt", "yuv420p"};
+}
 
 VideoEncoder::~VideoEncoder() { Abandon(); }
 
@@ -97,7 +53,7 @@ void VideoEncoder::Abandon() {
     pipe = nullptr;
     if (encoder > 0) {
         kill(encoder, SIGKILL);
-        WaitFor(encoder);
+        WaitFor(encoder, "ffmpeg");
     }
     encoder = -1;
     std::remove(picturePath.c_str());
@@ -111,11 +67,13 @@ bool VideoEncoder::Add(const offline::Frame& frame) {
         firstFrame = frame.index;
         const std::string size = std::to_string(frame.width) + "x" + std::to_string(frame.height);
         std::string reason;
-        encoder = Spawn({"ffmpeg", "-hide_banner", "-loglevel", "error", "-y", "-f", "rawvideo", "-pix_fmt", "rgba",
-                         "-s", size, "-framerate", std::to_string(1000 / FramePeriodMs), "-i", "-", "-vf",
-                         "vflip", "-c:v", "libx264", "-preset", "fast", "-crf", "16", "-pix_fmt", "yuv420p",
-                         picturePath},
-                        &pipe, &reason);
+        std::vector<std::string> arguments = {"ffmpeg", "-hide_banner", "-loglevel", "error", "-y", "-f", "rawvideo",
+                                              "-pix_fmt", "rgba", "-s", size, "-framerate",
+                                              std::to_string(1000 / FramePeriodMs), "-i", "-", "-vf", "vflip"};
+        const std::vector<std::string> coding = H264Coding(lossless);
+        arguments.insert(arguments.end(), coding.begin(), coding.end());
+        arguments.push_back(picturePath);
+        encoder = Spawn(arguments, StdinPipe(&pipe), &reason);
         if (encoder <= 0 || !pipe) {
             error = "cannot start ffmpeg: " + reason;
             Abandon();
@@ -141,23 +99,33 @@ bool VideoEncoder::Finish(const std::string& wavPath) {
     const bool written = std::fclose(pipe) == 0;
     const int closeErrno = errno;
     pipe = nullptr;
-    const std::string encoded = WaitFor(encoder);
+    const std::string encoded = WaitFor(encoder, "ffmpeg");
     encoder = -1;
     if (!written || !encoded.empty()) {
         error = "ffmpeg could not encode the frames: " + (encoded.empty() ? std::strerror(closeErrno) : encoded);
         Abandon();
         return false;
     }
-    const std::uint64_t firstSample = firstFrame * SoundFramesPerFrame;
-    const std::uint64_t endSample = (firstFrame + framesAdded) * SoundFramesPerFrame;
-    const std::string trim = "atrim=start_sample=" + std::to_string(firstSample) +
-                             ":end_sample=" + std::to_string(endSample) + ",asetpts=PTS-STARTPTS";
-    const std::string muxed = Run({"ffmpeg", "-nostdin", "-hide_banner", "-loglevel", "error", "-y", "-i",
-                                   picturePath, "-i", wavPath, "-map", "0:v", "-map", "1:a", "-c:v", "copy", "-af",
-                                   trim, "-c:a", "aac", "-b:a", "256k", Path()});
+    const std::string muxed = AddSound({"-i", picturePath}, wavPath, firstFrame, framesAdded, Path(), {"-c:v", "copy"});
     std::remove(picturePath.c_str());
     if (muxed.empty()) return true;
     error = "ffmpeg could not add the sound: " + muxed;
-    RemoveUnfinished(Path());
     return false;
+}
+
+std::string AddSound(const std::vector<std::string>& pictureInput, const std::string& wavPath,
+                     std::uint64_t firstFrame, std::uint64_t frames, const std::string& videoPath,
+                     const std::vector<std::string>& pictureCoding) {
+    const std::uint64_t firstSample = firstFrame * SoundFramesPerFrame;
+    const std::uint64_t endSample = (firstFrame + frames) * SoundFramesPerFrame;
+    const std::string trim = "atrim=start_sample=" + std::to_string(firstSample) +
+                             ":end_sample=" + std::to_string(endSample) + ",asetpts=PTS-STARTPTS";
+    std::vector<std::string> arguments = {"ffmpeg", "-nostdin", "-hide_banner", "-loglevel", "error", "-y"};
+    arguments.insert(arguments.end(), pictureInput.begin(), pictureInput.end());
+    arguments.insert(arguments.end(), {"-i", wavPath, "-map", "0:v", "-map", "1:a"});
+    arguments.insert(arguments.end(), pictureCoding.begin(), pictureCoding.end());
+    arguments.insert(arguments.end(), {"-af", trim, "-c:a", "aac", "-b:a", "256k", videoPath});
+    const std::string muxed = Run(arguments);
+    if (!muxed.empty()) RemoveUnfinished(videoPath);
+    return muxed;
 }

@@ -6,15 +6,28 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "platform/offline/offline.h"
 
 // Whether an ffmpeg command can be run.
 bool FfmpegAvailable();
 
+// Makes videoPath from the pictures that ffmpeg's arguments pictureInput name, with the sound that played with
+// frames firstFrame to firstFrame + frames - 1 taken from the WAV. Empty on success, otherwise why it failed (then
+// no videoPath is left). pictureCoding: ffmpeg's options for the pictures ("-c:v copy", or H264Coding's).
+std::string AddSound(const std::vector<std::string>& pictureInput, const std::string& wavPath,
+                     std::uint64_t firstFrame, std::uint64_t frames, const std::string& videoPath,
+                     const std::vector<std::string>& pictureCoding);
+
+// ffmpeg's options for show.mp4's pictures: H.264 at a quality that looks lossless. A part of --jobs or --part
+// stores its frames losslessly instead, so that its join encodes them once, as a single capture does, into the
+// very same pictures.
+std::vector<std::string> H264Coding(bool lossless);
+
 class VideoEncoder {
 public:
-    explicit VideoEncoder(const std::string& outDir);
+    VideoEncoder(const std::string& outDir, bool lossless);
     ~VideoEncoder();
     VideoEncoder(const VideoEncoder&) = delete;
     VideoEncoder& operator=(const VideoEncoder&) = delete;
@@ -37,5 +50,6 @@ private:
     pid_t encoder = -1;
     std::uint64_t firstFrame = 0;
     std::uint64_t framesAdded = 0;
+    bool lossless;
     std::string error;
 };
