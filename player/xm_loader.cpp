@@ -234,8 +234,10 @@ std::unique_ptr<Module> LoadModule(const std::uint8_t* data, std::size_t size, s
     auto module = std::make_unique<Module>();
     module->name = Text(file, 17, 20);
     module->tracker = Text(file, 38, 20);
-    // The original tracker writes its name padded with spaces; other programs that borrow the name pad with NULs.
-    module->fromOriginalTracker = std::memcmp(file.At(38), "FastTracker v2.00   ", 20) == 0;
+    // The original tracker pads its name and the song's with spaces: a NUL in the song's name tells another program
+    // that borrowed the tracker's name, as libopenmpt tells them.
+    const bool trackerNamed = std::memcmp(file.At(38), "FastTracker v2.00   ", 20) == 0;
+    module->fromOriginalTracker = trackerNamed && std::memchr(file.At(17), 0, 20) == nullptr;
     const int version = file.U16(58);
     // Before version 1.04 every instrument's header comes before the patterns and all sample data after them; 1.02
     // stores a pattern's row count in one byte, less one. Every version is read, the earlier ones as 1.03, as
@@ -311,8 +313,8 @@ std::unique_ptr<Module> LoadModule(const std::uint8_t* data, std::size_t size, s
     auto holdsNameLength = [](const std::vector<SampleHeader>& headers) {
         return std::any_of(headers.begin(), headers.end(), [](const SampleHeader& header) { return header.reserved != 0; });
     };
-    module->borrowedTrackerName =
-        module->fromOriginalTracker && std::none_of(sampleHeaders.begin(), sampleHeaders.end(), holdsNameLength);
+    module->borrowedTrackerName = trackerNamed && !module->fromOriginalTracker &&
+                                  std::none_of(sampleHeaders.begin(), sampleHeaders.end(), holdsNameLength);
     return module;
 }
 

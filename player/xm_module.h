@@ -65,7 +65,8 @@ struct Module {
     int channels = 0;
     bool linearPeriods = true;
     bool fromOriginalTracker = false;  // saved by the original tracker: its panning law and note ramp
-    // Saved under the original tracker's name by another program, whose sample headers never hold a name's length:
+    // Saved under the original tracker's name by another program (a NUL in the song's name), whose sample headers
+    // never hold a name's length:
     // libopenmpt reads its finetune to the 128th of a semitone and holds its notes inside the range.
     bool borrowedTrackerName = false;
     int speed = 6, bpm = 125;

@@ -18,9 +18,11 @@ void Put32(std::vector<std::uint8_t>& file, std::size_t at, std::uint32_t value)
     for (int i = 0; i < 4; ++i) file[at + i] = static_cast<std::uint8_t>(value >> (8 * i));
 }
 
-// The file as the original tracker saves it: its name, and each sample's name with its length.
+// The file as the original tracker saves it: its name, the song's name padded with spaces, and each sample's name
+// with its length.
 void SavedByOriginalTracker(xm::Module& module) {
     module.tracker = "FastTracker v2.00   ";
+    module.name = std::string(20, ' ');
     module.sampleNameLengths = true;
     for (xm::Instrument& instrument : module.instruments)
         for (xm::Sample& sample : instrument.samples) sample.name = "sample";
@@ -28,6 +30,12 @@ void SavedByOriginalTracker(xm::Module& module) {
 
 // Another program's file under the original tracker's name, whose sample headers hold no names' lengths.
 void UnderBorrowedName(xm::Module& module) { module.tracker = "FastTracker v2.00   "; }
+
+// Another program's file under the original tracker's name (a NUL in the song's name), with samples' name lengths.
+void UnderBorrowedNameWithNameLengths(xm::Module& module) {
+    SavedByOriginalTracker(module);
+    module.name = "song";
+}
 
 std::function<void(xm::Module&)> NoiseRelativeNote(int semitones, void (*saver)(xm::Module&) = nullptr) {
     return [=](xm::Module& module) {
@@ -147,7 +155,9 @@ const std::vector<BehaviourCase>& Cases() {
         {"panning", "volume-column slides at the edges",
          {{0, 0, Play(C4, Noise, 0, 0, 0xC1)}, {1, 0, Effect(0, 0, 0xD8)}, {2, 0, Effect(0, 0, 0xEF)}, {3, 0, Effect(0, 0, 0xE0)}}},
         {"pan law", "another program's file", panLaw},
-        {"pan law", "the original tracker's file", panLaw, SavedByOriginalTracker, nullptr, "libopenmpt pans this file linearly, unlike the original tracker's own files we hold; what it tells them by was not found"},
+        {"pan law", "the original tracker's file", panLaw, SavedByOriginalTracker},
+        {"pan law", "another program's file under the original tracker's name, with name lengths", panLaw,
+         UnderBorrowedNameWithNameLengths},
         {"pan law", "a file under the original tracker's name", panLaw, UnderBorrowedName, nullptr, "libopenmpt plays such a file at levels scaled by its channel count, as another tracker's; not modelled"},
         // Tremolo.
         {"tremolo", "sine and square waves", {{0, 0, Play(C4, Noise, 7, 0x4F)}, {1, 0, Effect(0xE, 0x72)}, {2, 0, Effect(7, 0)}, {3, 0, Effect(7, 0x88)}}},
@@ -185,7 +195,7 @@ const std::vector<BehaviourCase>& Cases() {
         {"note range", "above A#9 under the original tracker's name", {{0, 0, Play(C4, Noise)}, {2, 0, Play(xm::Note(7, 11), Noise)}},
          NoiseRelativeNote(24, UnderBorrowedName), nullptr, "libopenmpt plays such a file at levels scaled by its channel count, as another tracker's; not modelled"},
         {"note range", "above A#9 in the original tracker's file", {{0, 0, Play(C4, Noise)}, {2, 0, Play(xm::Note(7, 11), Noise)}},
-         NoiseRelativeNote(24, SavedByOriginalTracker), nullptr, "libopenmpt pans this file linearly, unlike the original tracker's own files we hold; what it tells them by was not found"},
+         NoiseRelativeNote(24, SavedByOriginalTracker)},
         {"note range", "tone portamento to a note above A#9", {{0, 0, Play(C4, Noise)}, {2, 0, Play(xm::Note(7, 11), 0, 3, 0x40)}},
          NoiseRelativeNote(24)},
         // Instruments with invalid defaults or no samples.

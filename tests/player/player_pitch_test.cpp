@@ -1,5 +1,6 @@
 // Each note's read rate against libopenmpt's, frame for frame: notes, relative notes and finetunes on both frequency
-// tables, in files saved by the original tracker, by programs that borrow its name, and by others.
+// tables, in files saved under the original tracker's name by other programs, with and without the sample names'
+// lengths it stores, and in others' files.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -44,7 +45,7 @@ struct PitchCase {
 };
 
 // Who saved the file, as libopenmpt tells: the tracker's name, and whether the sample headers hold their names'
-// lengths, as only the original tracker writes them.
+// lengths, as the original tracker writes them. The song's name is padded with NULs, as only other programs pad it.
 struct Saver {
     const char* name;
     const char* tracker;
@@ -92,7 +93,7 @@ TEST(PlayerPitch, EveryNoteReadsAtLibopenmptsRate) {
         {"B-3 -12", xm::Note(3, 11), -12}, {"C-4 +29", xm::Note(4, 0), 29}, {"A-4", xm::Note(4, 9), 0},
         {"F#5 +12", xm::Note(5, 6), 12}, {"B-7 +24", xm::Note(7, 11), 24},
     };
-    const Saver savers[] = {{"the original tracker", "FastTracker v2.00   ", true},
+    const Saver savers[] = {{"a program under its name that stores name lengths", "FastTracker v2.00   ", true},
                             {"a program under its name", "FastTracker v2.00   ", false},
                             {"another program", "muzu xm writer", true}};
     int apart = 0;
