@@ -101,8 +101,9 @@ if [ "$target" = wine ]; then
   "$root/tests/windows/wine_e2e.sh" prefix "$work/wine" >/dev/null
   export WINEPREFIX=$work/wine WINEDEBUG=-all WINEDLLOVERRIDES="winealsa.drv=d"
   trap 'wineserver --kill 2>/dev/null || true; end_session' EXIT
-  # One Wine server for every run, started before the first: each run then starts as the others do.
-  wineserver --persistent
+  # One Wine server for every run, started before the first: each run then starts as the others do. The show's
+  # every wait goes through it, so it runs at the show's priority.
+  ${raised[@]+"${raised[@]}"} wineserver --persistent
 fi
 output=$target
 [ "$target" = wine ] && output="wine (${MUZU_SOUND_OUTPUT:-wasapi})"
