@@ -26,7 +26,11 @@ CaptureSession* Session = nullptr;
 bool ShowStarted() { return ShowReady == 1; }
 
 void FinishAtExit() {
-    if (!ShowStarted()) std::_Exit(Session->StartUpFailed());
+    if (!ShowStarted()) {
+        const int code = Session->StartUpFailed();
+        std::fflush(nullptr);
+        std::_Exit(code);
+    }
     const bool finished = Session->Finish();
     if (finished && !Session->PartReachedShowEnd()) return;
     std::fflush(nullptr);
