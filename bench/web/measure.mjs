@@ -52,7 +52,7 @@ try {
   const sound = await page.evaluate(() => [MuzuSound.silentWhy, MuzuSound.starved, MuzuSound.latency]);
   console.log(`  load to the question: ${question.toFixed(0)} ms`);
   console.log(`  answer to the sound:  ${sound[0] ? `none, the page plays silently (${sound[0]})` :
-                                          `${soundAfter.toFixed(0)} ms; output latency ${(1000 * sound[2]).toFixed(0)} ms, ` +
+                                          `${soundAfter.toFixed(0)} ms; output latency ${sound[2] === null ? 'not read' : `${(1000 * sound[2]).toFixed(0)} ms`}, ` +
                                           `the song missing for ${(sound[1] / 44.1).toFixed(0)} ms in all`}`);
   console.log(`  frames:               ${times.length} in ${wall.toFixed(2)} s = ${((times.length - 1) / wall).toFixed(1)} frames per second`);
   console.log(`  interval median:      ${at(0.5)} ms`);

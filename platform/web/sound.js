@@ -11,8 +11,7 @@ mergeInto(LibraryManager.library, {
     // may take seconds on a busy machine; one made without a gesture runs at once where the browser allows it.
     StartLimitMs: 10000,
     UngesturedLimitMs: 1500,
-    // Song played before the output's latency is read: by then the output runs steadily (read while it starts,
-    // the latency may block the page, and Firefox's output with it).
+    // Song played before the output's latency is read: by then the output runs steadily and has settled on it.
     LatencyAfterFrames: 22050,
     // The output's states, numbered as page.h numbers them.
     Starting: 0, Playing: 1, Silent: 2,
@@ -114,12 +113,21 @@ mergeInto(LibraryManager.library, {
       MuzuSound.played = report.played;
       MuzuSound.behindMs = report.behindMs;
       MuzuSound.starved = report.starved;
-      if (MuzuSound.latency === null && MuzuSound.played >= MuzuSound.LatencyAfterFrames)
+      if (MuzuSound.latency === null && MuzuSound.played >= MuzuSound.LatencyAfterFrames && MuzuSound.latencyReadable())
         setTimeout(MuzuSound.readLatency, 0);
       if (report.want > 0 && MuzuSound.opened && !ABORT && !MuzuSound.silentWhy) {
         MuzuSound.owed += report.want;
         MuzuSound.connect();
       }
+    },
+    // Whether the output's latency may be read at all. Firefox asks its output for the latency, for outputLatency
+    // and getOutputTimestamp alike, while holding its audio graph's lock, until the output has given one; an audio
+    // callback that comes meanwhile waits for that lock while the output waits for the callback, and the tab and
+    // its sound stop for good (about one start in five here, whenever the read comes). Its timestamp would tell no
+    // more than currentTime anyway (both of its times are now less that latency), so there the frame the context
+    // has rendered is taken as heard.
+    latencyReadable: function() {
+      return navigator.userAgent.indexOf('Firefox/') < 0;
     },
     readLatency: function() {
       var context = MuzuSound.context;
@@ -155,10 +163,9 @@ mergeInto(LibraryManager.library, {
     },
     // The frame of the program's count heard now, by the context's clock: its time carried from its last output
     // timestamp, or its current time, less the output's latency. Until the latency has been read (it is not read
-    // while the output starts) the frame played is taken as heard.
+    // while the output starts, nor ever where reading it may block) the frame played is taken as heard.
     heardFrame: function() {
       var context = MuzuSound.context, seconds = context.currentTime;
-      // Firefox reads the latency anew while it has none to give; that read may block.
       if (MuzuSound.latency > 0) {
         var stamp = context.getOutputTimestamp ? context.getOutputTimestamp() : null;
         seconds = stamp && stamp.contextTime > 0
