@@ -3,28 +3,12 @@
 
 #include <cstdint>
 
+#include "player/instrument_envelopes.h"
+#include "player/oscillator.h"
+#include "player/song_state.h"
 #include "player/xm_module.h"
 
 namespace player {
-
-// What the current row asks of the song as a whole, and the song-wide values the effects change.
-struct SongState {
-    const Module* module = nullptr;
-    int speed = 6, bpm = 125, globalVolume = 64;
-    int tick = 0;  // tick inside the row
-    int row = 0;
-    bool jumpPending = false;  // Bxx or Dxx
-    int jumpOrder = -1;  // -1: the next order
-    bool breakOnRow = false;  // Dxx
-    int breakRow = 0;  // where a jump or break leads
-    bool loopPending = false;  // E6x jumping back
-    int loopStartRow = 0;      // ... to this row
-    // Where the next order starts when this pattern comes to its end: after a pattern loop went back, the loop's
-    // start, as in the original tracker, until a later jump or break.
-    int nextPatternRow = 0;
-    int patternDelay = 0;      // EEx, set once per row
-    bool inPatternDelay = false;  // the row is being repeated: no new notes
-};
 
 struct Voice {
     const Sample* sample = nullptr;
@@ -37,6 +21,26 @@ struct Voice {
     bool justStarted = false;               // a note began on this tick
 };
 
+// The parameters the effects remember: each effect given 0 goes on with the last nonzero value of its own.
+struct EffectMemory {
+    int portaUp = 0, portaDown = 0, finePortaUp = 0, finePortaDown = 0, extraFineUp = 0, extraFineDown = 0;
+    int tonePorta = 0;  // in the effect column's units: the volume column's speed counts sixteen of them
+    int volumeSlide = 0, fineVolumeUp = 0, fineVolumeDown = 0, panningSlide = 0, globalVolumeSlide = 0;
+    int sampleOffset = 0;
+    int tremor = 0;
+    int retrigVolume = 0, retrigInterval = 0;
+};
+
+struct TremorPhase {
+    int ticksLeft = 0;  // in the current phase
+    bool on = false;
+    bool leftVolume = false;  // the heard volume is tremor's until the volume is set or slid
+};
+
+struct PatternLoop {
+    int startRow = 0, count = 0;
+};
+
 struct ChannelState {
     Cell cell;
     const Instrument* instrument = nullptr;       // the instrument playing
@@ -47,26 +51,14 @@ struct ChannelState {
     int volume = 0, panning = 128;
     int outVolume = 0;  // after tremolo and tremor
     int period = 0, outPeriod = 0, targetPeriod = 0;
-    int portaSpeed = 0, portaUpMemory = 0, portaDownMemory = 0, finePortaUpMemory = 0, finePortaDownMemory = 0;
-    int extraFineUpMemory = 0, extraFineDownMemory = 0;
-    int volumeSlideMemory = 0, fineVolumeUpMemory = 0, fineVolumeDownMemory = 0, panSlideMemory = 0;
-    int offsetMemory = 0;
-    int vibratoSpeed = 0, vibratoDepth = 0, vibratoPosition = 0, vibratoWave = 0;
-    int tremoloSpeed = 0, tremoloDepth = 0, tremoloPosition = 0, tremoloWave = 0;
-    int tremorMemory = 0, tremorCounter = 0;  // ticks left in the tremor's phase
-    bool tremorOn = false;
-    bool tremorLeftVolume = false;  // the heard volume is tremor's until the volume is set or slid
-    int retrigVolumeMemory = 0, retrigIntervalMemory = 0, retrigCounter = 0;
+    EffectMemory memory;
+    Oscillator vibrato, tremolo;
+    TremorPhase tremor;
+    int retrigCounter = 0;
     bool glissando = false;
     int glissandoFrom = 0, glissandoPeriod = 0;  // the period glissando last rounded, and what it rounded it to
-    int loopStartRow = 0, loopCount = 0;
-    bool keyOn = false;
-    int fadeout = 65536;
-    int volumeEnvelopeTick = 0, panningEnvelopeTick = 0;
-    int volumeEnvelopeValue = 64, panningEnvelopeValue = 32;
-    bool panningEnvelopeHeld = false;  // released while held at its sustain point: it stays there
-    int globalSlideMemory = 0;
-    int autoVibratoPosition = 0, autoVibratoAmplitude = 0, autoVibratoSweep = 0, autoVibratoOffset = 0;
+    PatternLoop patternLoop;
+    InstrumentEnvelopes envelopes;
     bool levelSet = false;  // volume or panning was set outright this tick, not slid
     Voice voice;
     Voice fading;  // the voice a new note replaced, ramping out

@@ -36,7 +36,7 @@ bool CourseMemory::CameAgain(int order, int row, const std::vector<ChannelState>
     Digest digest;
     digest.Add(order);
     digest.Add(row);
-    for (const ChannelState& channel : channels) digest.Add(channel.loopCount);
+    for (const ChannelState& channel : channels) digest.Add(channel.patternLoop.count);
     const std::uint64_t state = digest.Value();
     if (seen.count(state) == 0) {
         if (seen.size() < MostRowsRemembered) seen.insert(state);

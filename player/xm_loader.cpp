@@ -12,7 +12,6 @@ constexpr int MaxOrders = 256;
 constexpr int NamedPatterns = 256;   // an order is one byte: patterns past these are read past, never kept
 constexpr int MaxInstruments = 254;  // libopenmpt keeps a 255th but never plays it; later ones are not read
 constexpr int MaxSamplesPerInstrument = 32;  // more are read past, as the reference player does, and not kept
-constexpr std::size_t InstrumentFieldsSize = 263;
 constexpr std::size_t SampleHeaderSize = 40;
 constexpr std::uint8_t AdpcmMark = 0xAD;  // in a sample header's reserved byte
 constexpr std::size_t AdpcmTableSize = 16;
@@ -20,6 +19,70 @@ constexpr std::size_t AdpcmTableSize = 16;
 // A place in the file. Sums of the file's 32-bit sizes never wrap in it, also where size_t has 32 bits (the page's
 // build): a size past the end is then seen as past the end.
 using Offset = std::uint64_t;
+
+// Where the module header's fields start in the file; 16-bit fields unless said otherwise.
+namespace header {
+constexpr Offset Id = 0;                   // "Extended Module: "
+constexpr std::size_t IdLength = 17;
+constexpr Offset SongName = 17;            // 20 bytes
+constexpr Offset TrackerName = 38;         // 20 bytes
+constexpr std::size_t NameLength = 20;
+constexpr Offset Version = 58;
+constexpr Offset Size = 60;                // 32 bits, counted from this field
+constexpr Offset SongLength = 64;
+constexpr Offset Restart = 66;
+constexpr Offset Channels = 68;
+constexpr Offset Patterns = 70;
+constexpr Offset Instruments = 72;
+constexpr Offset Flags = 74;               // bit 0: linear periods
+constexpr Offset Speed = 76;
+constexpr Offset Bpm = 78;
+constexpr Offset Orders = 80;              // one byte per order
+}  // namespace header
+
+// Where an instrument header's fields start, from the header's first byte (its 32-bit size).
+namespace instrument_header {
+constexpr int SampleCount = 27;            // 16 bits
+constexpr int SampleCountEnd = 29;         // the fields every header holds
+constexpr int NoteToSample = 33;           // 96 bytes
+constexpr int VolumePoints = 129;          // 12 points of a 16-bit tick and a 16-bit value
+constexpr int PanningPoints = 177;
+constexpr int VolumePointCount = 225;
+constexpr int PanningPointCount = 226;
+constexpr int VolumeSustain = 227;
+constexpr int VolumeLoop = 228;            // start, then end
+constexpr int PanningSustain = 230;
+constexpr int PanningLoop = 231;
+constexpr int VolumeFlags = 233;           // bit 0: on, 1: sustain, 2: loop
+constexpr int PanningFlags = 234;
+constexpr int VibratoType = 235;
+constexpr int VibratoSweep = 236;
+constexpr int VibratoDepth = 237;
+constexpr int VibratoRate = 238;
+constexpr int Fadeout = 239;               // 16 bits
+constexpr std::size_t Size = 263;          // the fields the player reads, up to the reserved bytes' end
+}  // namespace instrument_header
+
+// Where a sample header's fields start, from its first byte.
+namespace sample_header {
+constexpr Offset Length = 0;               // 32 bits each: length, loop start, loop length in bytes
+constexpr Offset LoopStart = 4;
+constexpr Offset LoopLength = 8;
+constexpr Offset Volume = 12;
+constexpr Offset Finetune = 13;            // signed
+constexpr Offset Type = 14;                // bits 0-1: loop, 4: 16-bit, 5: stereo
+constexpr Offset Panning = 15;
+constexpr Offset RelativeNote = 16;        // signed
+constexpr Offset Reserved = 17;
+}  // namespace sample_header
+
+// Where a pattern header's fields start, from its first byte (its 32-bit length).
+namespace pattern_header {
+constexpr Offset Rows = 5;                 // 16 bits; one byte, less one, in version 1.02
+// The packed data's 16-bit size is the header's last field.
+constexpr std::size_t Fields = 9;
+constexpr std::size_t FieldsVersion102 = 8;
+}  // namespace pattern_header
 
 // A bounds-checked view of the file: reads past the end give zeros and say so.
 class Reader {
@@ -57,13 +120,13 @@ void DecodeCells(const std::uint8_t* packed, std::size_t size, Pattern& pattern)
             if (first & 0x01) cell.note = next();
             if (first & 0x02) cell.instrument = next();
             if (first & 0x04) cell.volume = next();
-            if (first & 0x08) cell.effect = next();
+            if (first & 0x08) cell.effect = static_cast<Effect>(next());
             if (first & 0x10) cell.param = next();
         } else {
             cell.note = first;
             cell.instrument = next();
             cell.volume = next();
-            cell.effect = next();
+            cell.effect = static_cast<Effect>(next());
             cell.param = next();
         }
         if (cell.note > 97) cell.note = 0;
@@ -183,30 +246,36 @@ Offset ReadInstrumentHeader(const Reader& file, Offset offset, Instrument& instr
                                  std::vector<SampleHeader>& headers) {
     if (!file.Has(offset, 4)) return 0;
     const std::uint32_t headerSize = file.U32(offset);
-    if (!file.Has(offset, std::min<Offset>(headerSize, 29))) return 0;
-    std::uint8_t fields[InstrumentFieldsSize] = {};
-    const auto copied = static_cast<std::size_t>(std::min<Offset>({headerSize, InstrumentFieldsSize, file.Size() - offset}));
+    if (!file.Has(offset, std::min<Offset>(headerSize, instrument_header::SampleCountEnd))) return 0;
+    std::uint8_t fields[instrument_header::Size] = {};
+    const auto copied = static_cast<std::size_t>(std::min<Offset>({headerSize, instrument_header::Size, file.Size() - offset}));
     std::memcpy(fields, file.At(offset), copied);
-    const int sampleCount = fields[27] | fields[28] << 8;
+    namespace field = instrument_header;
+    const int sampleCount = fields[field::SampleCount] | fields[field::SampleCount + 1] << 8;
     Offset at = offset + headerSize;
     if (!file.Has(offset, headerSize)) return file.Size();
     if (sampleCount == 0) return at;
-    std::memcpy(instrument.noteToSample.data(), fields + 33, 96);
-    ReadEnvelope(fields, 129, 225, 227, 228, 233, instrument.volumeEnvelope);
-    ReadEnvelope(fields, 177, 226, 230, 231, 234, instrument.panningEnvelope);
-    instrument.vibratoType = fields[235] & 3;
-    instrument.vibratoSweep = fields[236];
-    instrument.vibratoDepth = fields[237] & 15;
-    instrument.vibratoRate = fields[238] & 63;
-    instrument.fadeout = fields[239] | fields[240] << 8;
+    std::memcpy(instrument.noteToSample.data(), fields + field::NoteToSample, instrument.noteToSample.size());
+    ReadEnvelope(fields, field::VolumePoints, field::VolumePointCount, field::VolumeSustain, field::VolumeLoop,
+                 field::VolumeFlags, instrument.volumeEnvelope);
+    ReadEnvelope(fields, field::PanningPoints, field::PanningPointCount, field::PanningSustain, field::PanningLoop,
+                 field::PanningFlags, instrument.panningEnvelope);
+    instrument.vibratoType = fields[field::VibratoType] & 3;
+    instrument.vibratoSweep = fields[field::VibratoSweep];
+    instrument.vibratoDepth = fields[field::VibratoDepth] & 15;
+    instrument.vibratoRate = fields[field::VibratoRate] & 63;
+    instrument.fadeout = fields[field::Fadeout] | fields[field::Fadeout + 1] << 8;
 
     for (int s = 0; s < sampleCount; ++s, at += SampleHeaderSize) {
         if (!file.Has(at, SampleHeaderSize)) break;
-        const int type = file.U8(at + 14);
-        headers.push_back({file.U32(at), file.U32(at + 4), file.U32(at + 8), file.U8(at + 12),
-                           static_cast<std::int8_t>(file.U8(at + 13)), type, file.U8(at + 15),
-                           static_cast<std::int8_t>(file.U8(at + 16)), file.U8(at + 17),
-                           !(type & 0x30) && file.U8(at + 17) == AdpcmMark});
+        namespace sample = sample_header;
+        const int type = file.U8(at + sample::Type);
+        const int reserved = file.U8(at + sample::Reserved);
+        headers.push_back({file.U32(at + sample::Length), file.U32(at + sample::LoopStart),
+                           file.U32(at + sample::LoopLength), file.U8(at + sample::Volume),
+                           static_cast<std::int8_t>(file.U8(at + sample::Finetune)), type, file.U8(at + sample::Panning),
+                           static_cast<std::int8_t>(file.U8(at + sample::RelativeNote)), reserved,
+                           !(type & 0x30) && reserved == AdpcmMark});
     }
     return at;
 }
@@ -230,40 +299,42 @@ std::unique_ptr<Module> LoadModule(const std::uint8_t* data, std::size_t size, s
         return nullptr;
     };
     const Reader file(data, data ? size : 0);
-    if (!file.Has(0, 80) || std::memcmp(file.At(0), "Extended Module: ", 17) != 0) return fail("not an XM module");
+    if (!file.Has(0, header::Orders) || std::memcmp(file.At(header::Id), "Extended Module: ", header::IdLength) != 0)
+        return fail("not an XM module");
     auto module = std::make_unique<Module>();
-    module->name = Text(file, 17, 20);
-    module->tracker = Text(file, 38, 20);
+    module->name = Text(file, header::SongName, header::NameLength);
+    module->tracker = Text(file, header::TrackerName, header::NameLength);
     // The original tracker pads its name and the song's with spaces: a NUL in the song's name tells another program
     // that borrowed the tracker's name, as libopenmpt tells them.
-    const bool trackerNamed = std::memcmp(file.At(38), "FastTracker v2.00   ", 20) == 0;
-    module->fromOriginalTracker = trackerNamed && std::memchr(file.At(17), 0, 20) == nullptr;
-    const int version = file.U16(58);
+    const bool trackerNamed = std::memcmp(file.At(header::TrackerName), "FastTracker v2.00   ", header::NameLength) == 0;
+    module->fromOriginalTracker = trackerNamed && std::memchr(file.At(header::SongName), 0, header::NameLength) == nullptr;
+    const int version = file.U16(header::Version);
     // Before version 1.04 every instrument's header comes before the patterns and all sample data after them; 1.02
     // stores a pattern's row count in one byte, less one. Every version is read, the earlier ones as 1.03, as
     // libopenmpt reads them.
     const bool instrumentsFirst = version < 0x0104;
-    const std::size_t patternFields = version == 0x0102 ? 8 : 9;
+    const std::size_t patternFields = version == 0x0102 ? pattern_header::FieldsVersion102 : pattern_header::Fields;
     // A header size that cuts into the fields still has them read; the patterns start where the size says.
-    const std::uint32_t headerSize = file.U32(60);
-    const int songLength = file.U16(64);
-    const int channels = file.U16(68);
-    const int patternCount = file.U16(70);
-    const int instrumentCount = std::min<int>(file.U16(72), MaxInstruments);
+    const std::uint32_t headerSize = file.U32(header::Size);
+    const int songLength = file.U16(header::SongLength);
+    const int channels = file.U16(header::Channels);
+    const int patternCount = file.U16(header::Patterns);
+    const int instrumentCount = std::min<int>(file.U16(header::Instruments), MaxInstruments);
     if (channels == 0 || channels > MaxChannels)
         return fail(std::to_string(channels) + " channels (a song has 1 to " + std::to_string(MaxChannels) + ")");
-    module->restart = file.U16(66);
+    module->restart = file.U16(header::Restart);
     module->channels = channels;
-    module->linearPeriods = file.U16(74) & 1;
-    module->speed = file.U16(76) == 0 ? 6 : std::min<int>(file.U16(76), 31);
-    module->bpm = file.U16(78) == 0 ? 125 : std::clamp<int>(file.U16(78), 32, 255);
+    module->linearPeriods = file.U16(header::Flags) & 1;
+    const int speed = file.U16(header::Speed), bpm = file.U16(header::Bpm);
+    module->speed = speed == 0 ? 6 : std::min(speed, 31);
+    module->bpm = bpm == 0 ? 125 : std::clamp(bpm, 32, 255);
     // The order table starts after the fields whatever the header's size says; a song without orders plays its
     // first pattern once, as libopenmpt plays it.
-    for (int i = 0; i < std::min(songLength, MaxOrders); ++i) module->orders.push_back(file.U8(80 + i));
+    for (int i = 0; i < std::min(songLength, MaxOrders); ++i) module->orders.push_back(file.U8(header::Orders + i));
     if (module->orders.empty()) module->orders.push_back(0);
-    if (!file.Has(80, module->orders.size())) return fail("the order table is cut off");
+    if (!file.Has(header::Orders, module->orders.size())) return fail("the order table is cut off");
 
-    Offset at = 60 + Offset{headerSize};
+    Offset at = header::Size + Offset{headerSize};
     if (!file.Has(at, 0)) return fail("the file ends inside the module header");
     module->instruments.resize(instrumentCount);
     std::vector<std::vector<SampleHeader>> sampleHeaders(instrumentCount);
@@ -291,7 +362,8 @@ std::unique_ptr<Module> LoadModule(const std::uint8_t* data, std::size_t size, s
         const std::uint32_t patternHeader = file.U32(at);
         const bool headerPresent = file.Has(at, patternFields);
         if (headerPresent && file.Has(at, patternHeader)) {
-            const int rows = patternFields == 8 ? file.U8(at + 5) + 1 : file.U16(at + 5);
+            const int rows = patternFields == pattern_header::FieldsVersion102 ? file.U8(at + pattern_header::Rows) + 1
+                                                                         : file.U16(at + pattern_header::Rows);
             pattern.rows = rows == 0 ? 64 : std::min(rows, 256);
             const Offset packedSize = file.U16(at + patternFields - 2);
             at += patternHeader;

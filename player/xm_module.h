@@ -10,12 +10,80 @@
 
 namespace player {
 
+// The effect column's commands as the file numbers them; the letters past F count on from 0x10 (G). Numbers not
+// named here are read and kept, and do nothing.
+enum class Effect : std::uint8_t {
+    Arpeggio = 0x00,  // with parameter 0: no effect
+    PortaUp = 0x01,
+    PortaDown = 0x02,
+    TonePorta = 0x03,
+    Vibrato = 0x04,
+    TonePortaVolumeSlide = 0x05,
+    VibratoVolumeSlide = 0x06,
+    Tremolo = 0x07,
+    SetPanning = 0x08,
+    SampleOffset = 0x09,
+    VolumeSlide = 0x0A,
+    PositionJump = 0x0B,
+    SetVolume = 0x0C,
+    PatternBreak = 0x0D,
+    Extended = 0x0E,  // the parameter's high nibble names an ExtendedEffect, its low nibble is the value
+    SetSpeed = 0x0F,  // below 32 the ticks per row, from 32 on the tempo
+    SetGlobalVolume = 0x10,
+    GlobalVolumeSlide = 0x11,
+    KeyOff = 0x14,
+    SetEnvelopePosition = 0x15,
+    PanningSlide = 0x19,
+    MultiRetrigger = 0x1B,
+    Tremor = 0x1D,
+    ExtraFinePorta = 0x21,  // the parameter's high nibble names an ExtraFineEffect, its low nibble is the step
+};
+
+// The sub-effects of Effect::Extended.
+enum class ExtendedEffect {
+    FinePortaUp = 0x1,
+    FinePortaDown = 0x2,
+    Glissando = 0x3,
+    VibratoWave = 0x4,
+    SetFinetune = 0x5,
+    PatternLoop = 0x6,
+    TremoloWave = 0x7,
+    Retrigger = 0x9,
+    FineVolumeUp = 0xA,
+    FineVolumeDown = 0xB,
+    NoteCut = 0xC,
+    NoteDelay = 0xD,
+    PatternDelay = 0xE,
+};
+
+// The sub-effects of Effect::ExtraFinePorta.
+enum class ExtraFineEffect { PortaUp = 0x1, PortaDown = 0x2 };
+
+// The volume column's commands, its byte's high nibble; 0x1..0x5 with the low nibble set the volume (0x10..0x50).
+enum class VolumeCommand {
+    SlideDown = 0x6,
+    SlideUp = 0x7,
+    FineSlideDown = 0x8,
+    FineSlideUp = 0x9,
+    VibratoSpeed = 0xA,
+    VibratoDepth = 0xB,
+    SetPanning = 0xC,
+    PanningSlideLeft = 0xD,
+    PanningSlideRight = 0xE,
+    TonePorta = 0xF,
+};
+
 struct Cell {
     std::uint8_t note = 0;  // 1..96, 97 = key-off, 0 = none
     std::uint8_t instrument = 0;
     std::uint8_t volume = 0;  // volume-column byte
-    std::uint8_t effect = 0;
+    Effect effect = Effect::Arpeggio;
     std::uint8_t param = 0;
+
+    ExtendedEffect Extended() const { return static_cast<ExtendedEffect>(param >> 4); }
+    VolumeCommand VolumeColumn() const { return static_cast<VolumeCommand>(volume >> 4); }
+    // The volume column sets the volume outright (0x10..0x50).
+    bool ColumnSetsVolume() const { return volume >= 0x10 && volume <= 0x50; }
 };
 
 struct Pattern {

@@ -26,14 +26,10 @@ std::unique_ptr<XmPlayer> XmPlayer::Load(const std::uint8_t* data, std::size_t s
 }
 
 XmPlayer::XmPlayer(std::unique_ptr<Module> loaded)
-    : module(std::move(loaded)),
-      song(std::make_unique<SongState>()),
-      channels(module->channels),
-      muted(module->channels),
-      endTail(std::make_unique<EndTail>()) {
-    song->module = module.get();
-    song->speed = module->speed;
-    song->bpm = module->bpm;
+    : module(std::move(loaded)), channels(module->channels), muted(module->channels), endTail(std::make_unique<EndTail>()) {
+    song.module = module.get();
+    song.speed = module->speed;
+    song.bpm = module->bpm;
 }
 
 XmPlayer::~XmPlayer() = default;
@@ -66,70 +62,61 @@ void XmPlayer::EnterOrder(int newOrder, int newRow) {
         }
     }
     const Pattern& pattern = module->patterns[module->orders[newOrder]];
-    order = newOrder;
-    row = newRow < pattern.rows ? newRow : 0;
+    song.course.order = newOrder;
+    song.course.row = newRow < pattern.rows ? newRow : 0;
 }
 
 void XmPlayer::AdvanceRow() {
-    SongState& state = *song;
-    const bool delayed = state.inPatternDelay;
-    state.inPatternDelay = false;
-    const bool loopedBack = state.loopPending;
-    state.loopPending = false;
-    if (state.jumpPending) {
-        const int nextOrder = state.jumpOrder >= 0 ? state.jumpOrder : order + 1;
-        const int startRow = state.breakRow;
-        state.breakRow = 0;
-        state.jumpPending = false;
-        state.jumpOrder = -1;
-        state.breakOnRow = false;
+    const RowRequests asked = song.requests;
+    song.requests = RowRequests{};
+    Course& course = song.course;
+    if (asked.jump) {
+        const int nextOrder = asked.jumpOrder >= 0 ? asked.jumpOrder : course.order + 1;
         // A loop on the jump's row leaves its start for the next pattern's end only when the row lasts one tick, as
         // libopenmpt plays it.
-        if (state.speed > 1) state.nextPatternRow = 0;
-        EnterOrder(nextOrder, startRow);
+        if (song.speed > 1) song.nextPatternRow = 0;
+        EnterOrder(nextOrder, asked.breakRow);
         return;
     }
-    const int rows = module->patterns[module->orders[order]].rows;
-    if (loopedBack) {
-        state.breakRow = 0;
+    const int rows = module->patterns[module->orders[course.order]].rows;
+    if (asked.loopBack) {
         // A loop start past this pattern's end (set in a longer one) leads to the next order's first row. After a
         // pattern delay the loop goes back to the row after its start, as in the original tracker; from a start on
         // the last row that is the first, as libopenmpt plays it.
-        if (state.loopStartRow >= rows) EnterOrder(order + 1, 0);
-        else row = (state.loopStartRow + (delayed ? 1 : 0)) % rows;
+        if (asked.loopRow >= rows) EnterOrder(course.order + 1, 0);
+        else course.row = (asked.loopRow + (asked.inPatternDelay ? 1 : 0)) % rows;
         return;
     }
-    if (row + 1 >= rows) {
-        const int startRow = state.nextPatternRow;
-        state.nextPatternRow = 0;
-        EnterOrder(order + 1, startRow);
+    if (course.row + 1 >= rows) {
+        const int startRow = song.nextPatternRow;
+        song.nextPatternRow = 0;
+        EnterOrder(course.order + 1, startRow);
         return;
     }
-    ++row;
+    ++course.row;
 }
 
 void XmPlayer::PlayRow() {
-    songAgain = course.CameAgain(order, row, channels);
-    const Pattern& pattern = module->patterns[module->orders[order]];
+    const Course& course = song.course;
+    songAgain = courseMemory.CameAgain(course.order, course.row, channels);
+    const Pattern& pattern = module->patterns[module->orders[course.order]];
     rowStartPending = true;
-    song->row = row;
-    const Cell* cells = &pattern.cells[static_cast<std::size_t>(row) * module->channels];
-    for (int c = 0; c < module->channels; ++c) StartRow(channels[c], cells[c], *song);
+    const Cell* cells = &pattern.cells[static_cast<std::size_t>(course.row) * module->channels];
+    for (int c = 0; c < module->channels; ++c) StartRow(channels[c], cells[c], song);
 }
 
 void XmPlayer::NextTick() {
-    SongState& state = *song;
     if (!started) {
         started = true;
         EnterOrder(0, 0);
-        state.tick = 0;
+        song.course.tick = 0;
         return;
     }
-    if (++state.tick < state.speed) return;
-    state.tick = 0;
-    if (state.patternDelay > 0) {
-        --state.patternDelay;
-        state.inPatternDelay = true;
+    if (++song.course.tick < song.speed) return;
+    song.course.tick = 0;
+    if (song.requests.patternDelay > 0) {
+        --song.requests.patternDelay;
+        song.requests.inPatternDelay = true;
         return;
     }
     AdvanceRow();
@@ -143,11 +130,11 @@ void XmPlayer::SetVoiceTargets(int sampleRate, int tickFrames) {
     const int quickRamp = module->fromOriginalTracker ? std::max(1, sampleRate / 200) : 0;
     for (ChannelState& channel : channels) {
         Voice& voice = channel.voice;
-        const double frequency = FrequencyOf(channel, *song);
+        const double frequency = FrequencyOf(channel, song);
         voice.increment = static_cast<std::uint64_t>(frequency * 4294967296.0 / sampleRate);
         const bool heard = !muted[&channel - channels.data()];
         // Whole steps of volume, 1536 at full, as the reference player counts them; 128 is the exact centre.
-        const int level = heard ? static_cast<int>(VolumeOf(channel, *song) * VolumeSteps) : 0;
+        const int level = heard ? static_cast<int>(VolumeOf(channel, song) * VolumeSteps) : 0;
         const int pan = PanningOf(channel);
         if (module->fromOriginalTracker) {
             // Files saved by the original tracker pan by square roots, as that tracker does.
@@ -181,17 +168,17 @@ void XmPlayer::SetVoiceTargets(int sampleRate, int tickFrames) {
 void XmPlayer::BeginTick(int sampleRate) {
     NextTick();
     if (halted) return;
-    SongState& state = *song;
-    if (state.tick == 0 && !state.inPatternDelay) {
+    const bool firstTick = song.course.tick == 0;
+    if (firstTick && !song.requests.inPatternDelay) {
         PlayRow();
-    } else if (state.tick == 0) {
-        for (ChannelState& channel : channels) StartRow(channel, channel.cell, state);
+    } else if (firstTick) {
+        for (ChannelState& channel : channels) StartRow(channel, channel.cell, song);
     } else {
-        for (ChannelState& channel : channels) ContinueRow(channel, state);
+        for (ChannelState& channel : channels) ContinueRow(channel, song);
     }
     for (ChannelState& channel : channels) AdvanceInstrument(channel);
     // Whole frames per tick, the fraction dropped.
-    tickFramesLeft = std::max<std::size_t>(1, static_cast<std::size_t>(sampleRate) * 5 / (state.bpm * 2));
+    tickFramesLeft = std::max<std::size_t>(1, static_cast<std::size_t>(sampleRate) * 5 / (song.bpm * 2));
     SetVoiceTargets(sampleRate, static_cast<int>(tickFramesLeft));
 }
 
@@ -203,7 +190,7 @@ void XmPlayer::RenderFloat(int sampleRate, float* interleaved, std::size_t frame
         if (tickFramesLeft == 0) BeginTick(sampleRate);
         if (halted) break;
         if (rowStartPending) {
-            if (rowStarts) rowStarts->push_back({done, order, row, songAgain});
+            if (rowStarts) rowStarts->push_back({done, song.course.order, song.course.row, songAgain});
             songAgain = false;
             rowStartPending = false;
         }

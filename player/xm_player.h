@@ -1,4 +1,8 @@
 // Plays an XM module: renders stereo at any rate and says which order and row each frame belongs to.
+//
+// "The reference player" in the player's comments is libopenmpt as tests/support/players.cpp runs it: 44100 Hz
+// stereo, stopping at the song's end, with its default interpolation and volume ramp, or reading the nearest frame
+// with no ramp where a comment compares our player with those options off.
 #pragma once
 
 #include <cstddef>
@@ -8,12 +12,12 @@
 #include <vector>
 
 #include "player/course_memory.h"
+#include "player/song_state.h"
 
 namespace player {
 
 struct Module;
 struct ChannelState;
-struct SongState;
 struct EndTail;
 
 struct RenderOptions {
@@ -45,11 +49,11 @@ public:
     void Render16(int sampleRate, std::int16_t* interleaved, std::size_t frames,
                   std::vector<RowStart>* rowStarts = nullptr);
 
-    int Order() const { return order; }  // of the next frame to be rendered
-    int Row() const { return row; }
+    int Order() const { return song.course.order; }  // of the next frame to be rendered
+    int Row() const { return song.course.row; }
     // Whether the song has ended once: its course came back to the order and row of an earlier row's start with
     // every pattern loop's count as it was then, and repeats from there.
-    bool CourseRepeated() const { return course.Ends() > 0; }
+    bool CourseRepeated() const { return courseMemory.Ends() > 0; }
 
     int Channels() const;
     int OrderCount() const;
@@ -66,15 +70,14 @@ private:
     void SetVoiceTargets(int sampleRate, int tickFrames);
 
     std::unique_ptr<Module> module;
-    std::unique_ptr<SongState> song;
+    SongState song;
     std::vector<ChannelState> channels;
     std::vector<bool> muted;
     RenderOptions renderOptions;
 
-    int order = 0, row = 0;
     bool started = false;
     bool halted = false;  // no playable order left: silence
-    CourseMemory course;
+    CourseMemory courseMemory;
     bool songAgain = false;  // the row just begun is the first of the next time through, not yet reported
     bool rowStartPending = false;  // a row began with the current tick and is not yet reported
     std::size_t tickFramesLeft = 0;
