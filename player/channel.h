@@ -31,6 +31,11 @@ struct EffectMemory {
     int retrigVolume = 0, retrigInterval = 0;
 };
 
+// An effect's parameter 0 goes on with the value remembered from the last nonzero one.
+inline void Remember(int& memory, int param) {
+    if (param) memory = param;
+}
+
 struct TremorPhase {
     int ticksLeft = 0;  // in the current phase
     bool on = false;

@@ -3,6 +3,9 @@
 
 namespace player {
 
+// The longest period: slides stop there, and the period heard is held to it.
+constexpr int MaxPeriod = 32000;
+
 // Period of a note (0 = C-0, counting the sample's relative note) with finetune -128..127, in sixteenths of a
 // semitone or, with fullFinetune, to the 128th.
 int NotePeriod(int note, int finetune, bool linear, bool fullFinetune);

@@ -81,6 +81,7 @@ struct Cell {
     std::uint8_t param = 0;
 
     ExtendedEffect Extended() const { return static_cast<ExtendedEffect>(param >> 4); }
+    int ExtendedValue() const { return param & 15; }
     VolumeCommand VolumeColumn() const { return static_cast<VolumeCommand>(volume >> 4); }
     // The volume column sets the volume outright (0x10..0x50).
     bool ColumnSetsVolume() const { return volume >= 0x10 && volume <= 0x50; }

@@ -26,7 +26,10 @@ std::unique_ptr<XmPlayer> XmPlayer::Load(const std::uint8_t* data, std::size_t s
 }
 
 XmPlayer::XmPlayer(std::unique_ptr<Module> loaded)
-    : module(std::move(loaded)), channels(module->channels), muted(module->channels), endTail(std::make_unique<EndTail>()) {
+    : module(std::move(loaded)),
+      channels(module->channels),
+      muted(module->channels),
+      endTail(std::make_unique<EndTail>()) {
     song.module = module.get();
     song.speed = module->speed;
     song.bpm = module->bpm;
