@@ -117,8 +117,7 @@ std::optional<std::uint64_t> WasapiDevice::HeardFrame() {
     UINT64 position = 0;
     UINT64 readHns = 0;
     if (FAILED(audioClock->GetPosition(&position, &readHns))) return std::nullopt;
-    return HeardFromAudioClock(position, clockFrequency, readHns, PerformanceCounterHns(), latencyFrames,
-                               SoundMixRate);
+    return HeardFromAudioClock(position, clockFrequency, readHns, PerformanceCounterHns(), SoundMixRate);
 }
 
 void WasapiDevice::Refill(const FillBuffer& fill) {

@@ -17,7 +17,7 @@ public:
     std::uint64_t LatencyFrames() const override { return bufferFrames + latencyFrames; }
     void Run(FillBuffer fill) override;
     void Close() override;
-    // The audio clock's position, run on in real time from when the clock read it, less the stream's latency.
+    // The audio clock's position, run on in real time from when the clock read it.
     std::optional<std::uint64_t> HeardFrame() override;
 
 private:
