@@ -6,9 +6,9 @@
 #include "player/xm_player.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    auto song = player::XmPlayer::Load(data, size);
-    if (!song) return 0;
     constexpr int Rate = 8000;
+    auto song = player::XmPlayer::Load(data, size, Rate);
+    if (!song) return 0;
     constexpr std::size_t Chunk = 1000;
     std::vector<std::int16_t> buffer(2 * Chunk);
     std::vector<player::RowStart> rowStarts;
@@ -16,7 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (int chunk = 0; chunk < 3 * Rate / static_cast<int>(Chunk); ++chunk) {
         if (chunk == 12) song->SetOptions({false, false});
         rowStarts.clear();
-        song->Render16(Rate, buffer.data(), Chunk, &rowStarts);
+        song->Render16(buffer.data(), Chunk, &rowStarts);
     }
     return 0;
 }

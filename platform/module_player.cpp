@@ -1,45 +1,18 @@
-// The module player core: load once, render in small pieces, count the song's end entries; our own player's
-// engine, which every build carries.
+// The module player core: load once, render in small pieces, count the song's end entries.
 #include "platform/module_player.h"
 
 #include <algorithm>
 
+#include "platform/show_timing.h"
 #include "platform/sound_library.h"
 #include "platform/whole_file.h"
-#include "player/xm_player.h"
 
 namespace {
 
 // The position is looked at before each piece of this many frames (about 3 ms); an XM row lasts at least 432.
 constexpr std::size_t PositionStepFrames = 128;
 
-// Our player reports the row of the next frame itself, and knows when its course goes round again.
-class OwnSongEngine : public SongEngine {
-public:
-    explicit OwnSongEngine(std::unique_ptr<player::XmPlayer> loaded) : own(std::move(loaded)) {}
-    void Render(int sampleRate, std::int16_t* interleaved, std::size_t frames) override {
-        own->Render16(sampleRate, interleaved, frames);
-    }
-    int Order() const override { return own->Order(); }
-    int Row() const override { return own->Row(); }
-    bool Repeated() const override { return own->CourseRepeated(); }
-    bool PlaysNothing() const override { return own->PlaysNothing(); }
-
-private:
-    std::unique_ptr<player::XmPlayer> own;
-};
-
 }  // namespace
-
-std::unique_ptr<SongEngine> LoadOwnSongEngine(const std::vector<unsigned char>& bytes, std::string* error) {
-    std::string why;
-    auto own = player::XmPlayer::Load(bytes.data(), bytes.size(), &why);
-    if (!own) {
-        if (error) *error = "it is not a module our player reads (" + why + ")";
-        return nullptr;
-    }
-    return std::make_unique<OwnSongEngine>(std::move(own));
-}
 
 std::unique_ptr<ModulePlayer> ModulePlayer::Load(const std::string& path, std::string* error, ModuleEngine engine) {
     // Only a regular file is read, so a FIFO or a device given as the song cannot block the show.
@@ -48,7 +21,7 @@ std::unique_ptr<ModulePlayer> ModulePlayer::Load(const std::string& path, std::s
         if (error) *error = file.fault == FileNotOpened ? "cannot open it (" + file.reason + ")" : file.reason;
         return nullptr;
     }
-    auto loaded = LoadSongEngine(file.bytes, engine, error);
+    auto loaded = LoadSongEngine(file.bytes, SoundMixRate, engine, error);
     if (!loaded) return nullptr;
     // A song of silence would hold the show at its start for ever: refused with either player.
     if (loaded->PlaysNothing()) {
@@ -58,10 +31,10 @@ std::unique_ptr<ModulePlayer> ModulePlayer::Load(const std::string& path, std::s
     return std::unique_ptr<ModulePlayer>(new ModulePlayer(std::move(loaded)));
 }
 
-void ModulePlayer::Render(int sampleRate, std::int16_t* interleaved, std::size_t frames) {
+void ModulePlayer::Render(std::int16_t* interleaved, std::size_t frames) {
     for (std::size_t done = 0; done < frames; done += PositionStepFrames) {
         NoteEndEntry();
-        engine->Render(sampleRate, interleaved + 2 * done, std::min(PositionStepFrames, frames - done));
+        engine->Render(interleaved + 2 * done, std::min(PositionStepFrames, frames - done));
     }
 }
 

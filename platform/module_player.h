@@ -1,4 +1,4 @@
-// One tracker module rendered on demand, repeating after its end: the core both sound backends share.
+// One tracker module rendered on demand, repeating after its end: the core every sound backend shares.
 #pragma once
 
 #include <cstddef>
@@ -18,12 +18,12 @@ constexpr std::uint64_t MaxSongBytes = 256u << 20;
 enum class ModuleEngine { Openmpt, Own };
 ModuleEngine EngineFromEnvironment();
 
-// One player's rendering of a loaded song, behind the core.
+// One player's rendering of a loaded song at the rate it was loaded with, behind the core.
 class SongEngine {
 public:
     virtual ~SongEngine() = default;
-    // Fills frames of 16-bit interleaved stereo at the rate, all of them, the song repeating after its end.
-    virtual void Render(int sampleRate, std::int16_t* interleaved, std::size_t frames) = 0;
+    // Fills frames of 16-bit interleaved stereo, all of them, the song repeating after its end.
+    virtual void Render(std::int16_t* interleaved, std::size_t frames) = 0;
     virtual int Order() const = 0;  // of the next frame to be rendered
     virtual int Row() const = 0;
     virtual bool Repeated() const = 0;
@@ -31,22 +31,24 @@ public:
     virtual bool PlaysNothing() const = 0;
 };
 
-// The song's bytes in the chosen player; nullptr, with why as a phrase about the file, when it does not read
-// them. Each build's engine file defines it for the players the build carries.
-std::unique_ptr<SongEngine> LoadSongEngine(const std::vector<unsigned char>& bytes, ModuleEngine engine,
-                                           std::string* error);
+// The song's bytes in the chosen player, rendering at sampleRate; nullptr, with why as a phrase about the file,
+// when it does not read them. Each build's engine file defines it for the players the build carries.
+std::unique_ptr<SongEngine> LoadSongEngine(const std::vector<unsigned char>& bytes, int sampleRate,
+                                           ModuleEngine engine, std::string* error);
 // Our own player's engine, which every build carries.
-std::unique_ptr<SongEngine> LoadOwnSongEngine(const std::vector<unsigned char>& bytes, std::string* error);
+std::unique_ptr<SongEngine> LoadOwnSongEngine(const std::vector<unsigned char>& bytes, int sampleRate,
+                                              std::string* error);
 
 class ModulePlayer {
 public:
-    // nullptr when the file is missing, is not a regular file, is not a module in a format the player reads or
-    // plays nothing; what went wrong, as a phrase about the file, is in *error when given.
+    // A player rendering at the show's SoundMixRate; nullptr when the file is missing, is not a regular file, is
+    // not a module in a format the player reads or plays nothing; what went wrong, as a phrase about the file,
+    // is in *error when given.
     static std::unique_ptr<ModulePlayer> Load(const std::string& path, std::string* error = nullptr,
                                               ModuleEngine engine = EngineFromEnvironment());
 
-    // Fills frames of 16-bit interleaved stereo at the rate; the song never runs out, it repeats.
-    void Render(int sampleRate, std::int16_t* interleaved, std::size_t frames);
+    // Fills frames of 16-bit interleaved stereo; the song never runs out, it repeats.
+    void Render(std::int16_t* interleaved, std::size_t frames);
 
     int Order() const { return engine->Order(); }  // of the next frame to be rendered
     int Row() const { return engine->Row(); }

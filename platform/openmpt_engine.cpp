@@ -13,20 +13,20 @@ namespace {
 
 class OpenmptSongEngine : public SongEngine {
 public:
-    explicit OpenmptSongEngine(std::unique_ptr<openmpt::module> loaded)
-        : module(std::move(loaded)), songSeconds(module->get_duration_seconds()) {}
+    OpenmptSongEngine(std::unique_ptr<openmpt::module> loaded, int rate)
+        : module(std::move(loaded)), sampleRate(rate), songSeconds(module->get_duration_seconds()) {}
 
-    void Render(int sampleRate, std::int16_t* interleaved, std::size_t frames) override {
+    void Render(std::int16_t* interleaved, std::size_t frames) override {
         if (frames == 0) return;
         renderedSeconds += static_cast<double>(frames) / sampleRate;
         // Keeping one frame ahead makes Order and Row those of the next frame handed out, also when a piece
         // ends exactly where a row begins: the library reports the row of the last frame it rendered.
-        if (!haveAheadFrame) RenderFully(sampleRate, aheadFrame, 1);
+        if (!haveAheadFrame) RenderFully(aheadFrame, 1);
         haveAheadFrame = true;
         interleaved[0] = aheadFrame[0];
         interleaved[1] = aheadFrame[1];
-        RenderFully(sampleRate, interleaved + 2, frames - 1);
-        RenderFully(sampleRate, aheadFrame, 1);
+        RenderFully(interleaved + 2, frames - 1);
+        RenderFully(aheadFrame, 1);
     }
     int Order() const override { return module->get_current_order(); }
     int Row() const override { return module->get_current_row(); }
@@ -39,7 +39,7 @@ public:
     }
 
 private:
-    void RenderFully(int sampleRate, std::int16_t* interleaved, std::size_t frames) {
+    void RenderFully(std::int16_t* interleaved, std::size_t frames) {
         std::size_t done = 0;
         while (done < frames) {
             const std::size_t got = module->read_interleaved_stereo(sampleRate, frames - done, interleaved + 2 * done);
@@ -50,6 +50,7 @@ private:
     }
 
     std::unique_ptr<openmpt::module> module;
+    int sampleRate;
     std::int16_t aheadFrame[2] = {0, 0};
     bool haveAheadFrame = false;
     double songSeconds;          // one pass through the song, as libopenmpt measures it
@@ -66,16 +67,16 @@ ModuleEngine EngineFromEnvironment() {
     return ModuleEngine::Openmpt;
 }
 
-std::unique_ptr<SongEngine> LoadSongEngine(const std::vector<unsigned char>& bytes, ModuleEngine engine,
-                                           std::string* error) {
-    if (engine == ModuleEngine::Own) return LoadOwnSongEngine(bytes, error);
+std::unique_ptr<SongEngine> LoadSongEngine(const std::vector<unsigned char>& bytes, int sampleRate,
+                                           ModuleEngine engine, std::string* error) {
+    if (engine == ModuleEngine::Own) return LoadOwnSongEngine(bytes, sampleRate, error);
     std::ostringstream log;
     try {
         auto module = std::make_unique<openmpt::module>(bytes, log);
         module->set_repeat_count(-1);
         // Rendering without dither gives the same samples on every run.
         module->ctl_set_integer("dither", 0);
-        return std::make_unique<OpenmptSongEngine>(std::move(module));
+        return std::make_unique<OpenmptSongEngine>(std::move(module), sampleRate);
     } catch (const std::exception& failure) {
         if (error) *error = std::string("it is not a module the player reads (") + failure.what() + ")";
         return nullptr;

@@ -4,7 +4,7 @@
 
 ModuleEngine EngineFromEnvironment() { return ModuleEngine::Own; }
 
-std::unique_ptr<SongEngine> LoadSongEngine(const std::vector<unsigned char>& bytes, ModuleEngine,
+std::unique_ptr<SongEngine> LoadSongEngine(const std::vector<unsigned char>& bytes, int sampleRate, ModuleEngine,
                                            std::string* error) {
-    return LoadOwnSongEngine(bytes, error);
+    return LoadOwnSongEngine(bytes, sampleRate, error);
 }

@@ -69,7 +69,7 @@ void SoundMixer::Fill(std::int16_t* interleaved, std::size_t frames) {
         std::lock_guard<std::mutex> guard(lock);
         if (playing) {
             clock.MarkChunk(SndPosition{playing->Order(), playing->Row()}, mixed + done);
-            playing->Render(SoundMixRate, interleaved + 2 * done, chunk);
+            playing->Render(interleaved + 2 * done, chunk);
             if (playing->EndEntries() != endEntriesMixed) {
                 endEntriesMixed = playing->EndEntries();
                 lastEndEntryFrame = mixed + done;

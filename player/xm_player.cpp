@@ -19,14 +19,20 @@ constexpr double RampSeconds = 0.0015;
 
 }  // namespace
 
-std::unique_ptr<XmPlayer> XmPlayer::Load(const std::uint8_t* data, std::size_t size, std::string* error) {
+std::unique_ptr<XmPlayer> XmPlayer::Load(const std::uint8_t* data, std::size_t size, int sampleRate,
+                                         std::string* error) {
+    if (sampleRate <= 0) {
+        if (error) *error = "the sample rate is not positive";
+        return nullptr;
+    }
     auto module = LoadModule(data, size, error);
     if (!module) return nullptr;
-    return std::unique_ptr<XmPlayer>(new XmPlayer(std::move(module)));
+    return std::unique_ptr<XmPlayer>(new XmPlayer(std::move(module), sampleRate));
 }
 
-XmPlayer::XmPlayer(std::unique_ptr<Module> loaded)
+XmPlayer::XmPlayer(std::unique_ptr<Module> loaded, int rate)
     : module(std::move(loaded)),
+      sampleRate(rate),
       channels(module->channels),
       muted(module->channels),
       endTail(std::make_unique<EndTail>()) {
@@ -125,7 +131,7 @@ void XmPlayer::NextTick() {
     AdvanceRow();
 }
 
-void XmPlayer::SetVoiceTargets(int sampleRate, int tickFrames) {
+void XmPlayer::SetVoiceTargets(int tickFrames) {
     // With the short ramp a change takes a millisecond and a half; without it, a slide moves in a straight line
     // across the tick as the reference player moves it.
     const bool shortRamp = renderOptions.volumeRamp;
@@ -168,7 +174,7 @@ void XmPlayer::SetVoiceTargets(int sampleRate, int tickFrames) {
     }
 }
 
-void XmPlayer::BeginTick(int sampleRate) {
+void XmPlayer::BeginTick() {
     NextTick();
     if (halted) return;
     const bool firstTick = song.course.tick == 0;
@@ -182,15 +188,14 @@ void XmPlayer::BeginTick(int sampleRate) {
     for (ChannelState& channel : channels) AdvanceInstrument(channel);
     // Whole frames per tick, the fraction dropped.
     tickFramesLeft = std::max<std::size_t>(1, static_cast<std::size_t>(sampleRate) * 5 / (song.bpm * 2));
-    SetVoiceTargets(sampleRate, static_cast<int>(tickFramesLeft));
+    SetVoiceTargets(static_cast<int>(tickFramesLeft));
 }
 
-void XmPlayer::RenderFloat(int sampleRate, float* interleaved, std::size_t frames, std::vector<RowStart>* rowStarts) {
+void XmPlayer::RenderFloat(float* interleaved, std::size_t frames, std::vector<RowStart>* rowStarts) {
     std::fill(interleaved, interleaved + 2 * frames, 0.0f);
-    if (sampleRate <= 0) return;
     std::size_t done = 0;
     while (done < frames && !halted) {
-        if (tickFramesLeft == 0) BeginTick(sampleRate);
+        if (tickFramesLeft == 0) BeginTick();
         if (halted) break;
         if (rowStartPending) {
             if (rowStarts) rowStarts->push_back({done, song.course.order, song.course.row, songAgain});
@@ -209,12 +214,12 @@ void XmPlayer::RenderFloat(int sampleRate, float* interleaved, std::size_t frame
         done += run;
     }
     // The next tick begins now, so that Order and Row name the next frame's row also at a row's end.
-    if (tickFramesLeft == 0 && !halted && frames > 0) BeginTick(sampleRate);
+    if (tickFramesLeft == 0 && !halted && frames > 0) BeginTick();
 }
 
-void XmPlayer::Render16(int sampleRate, std::int16_t* interleaved, std::size_t frames, std::vector<RowStart>* rowStarts) {
+void XmPlayer::Render16(std::int16_t* interleaved, std::size_t frames, std::vector<RowStart>* rowStarts) {
     mixBuffer.resize(2 * frames);
-    RenderFloat(sampleRate, mixBuffer.data(), frames, rowStarts);
+    RenderFloat(mixBuffer.data(), frames, rowStarts);
     for (std::size_t i = 0; i < 2 * frames; ++i)
         interleaved[i] = static_cast<std::int16_t>(std::lround(std::clamp(mixBuffer[i], -1.0f, 1.0f) * 32767.0f));
 }

@@ -35,19 +35,20 @@ struct RowStart {
 
 class XmPlayer {
 public:
-    // nullptr when the data is not a playable module; the reason is in *error when given.
-    static std::unique_ptr<XmPlayer> Load(const std::uint8_t* data, std::size_t size, std::string* error = nullptr);
+    // A player rendering at `sampleRate` frames a second; nullptr when the data is not a playable module or the
+    // rate is not positive; the reason is in *error when given.
+    static std::unique_ptr<XmPlayer> Load(const std::uint8_t* data, std::size_t size, int sampleRate,
+                                          std::string* error = nullptr);
     ~XmPlayer();
 
     void SetOptions(const RenderOptions& options) { renderOptions = options; }
     // A muted channel goes on playing but is not heard.
     void SetMuted(int channel, bool muted);
 
-    // Fill `frames` interleaved stereo frames at `sampleRate`. The song never runs out: at its end it continues
-    // at the restart position. Row starts inside the block are appended to *rowStarts when given.
-    void RenderFloat(int sampleRate, float* interleaved, std::size_t frames, std::vector<RowStart>* rowStarts = nullptr);
-    void Render16(int sampleRate, std::int16_t* interleaved, std::size_t frames,
-                  std::vector<RowStart>* rowStarts = nullptr);
+    // Fill `frames` interleaved stereo frames at the rate given at load. The song never runs out: at its end it
+    // continues at the restart position. Row starts inside the block are appended to *rowStarts when given.
+    void RenderFloat(float* interleaved, std::size_t frames, std::vector<RowStart>* rowStarts = nullptr);
+    void Render16(std::int16_t* interleaved, std::size_t frames, std::vector<RowStart>* rowStarts = nullptr);
 
     int Order() const { return song.course.order; }  // of the next frame to be rendered
     int Row() const { return song.course.row; }
@@ -61,15 +62,16 @@ public:
     bool PlaysNothing() const;
 
 private:
-    explicit XmPlayer(std::unique_ptr<Module> module);
+    XmPlayer(std::unique_ptr<Module> module, int sampleRate);
     void NextTick();
     void AdvanceRow();
     void EnterOrder(int newOrder, int newRow);
     void PlayRow();
-    void BeginTick(int sampleRate);
-    void SetVoiceTargets(int sampleRate, int tickFrames);
+    void BeginTick();
+    void SetVoiceTargets(int tickFrames);
 
     std::unique_ptr<Module> module;
+    int sampleRate;
     SongState song;
     std::vector<ChannelState> channels;
     std::vector<bool> muted;

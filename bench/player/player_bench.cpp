@@ -40,9 +40,9 @@ void BM_OwnPlayer(benchmark::State& state) {
     const bool smooth = state.range(0) != 0;
     std::vector<float> buffer(2 * Chunk);
     for (auto _ : state) {
-        auto song = player::XmPlayer::Load(Song().data(), Song().size());
+        auto song = player::XmPlayer::Load(Song().data(), Song().size(), Rate);
         song->SetOptions({smooth, smooth});
-        for (std::size_t done = 0; done < Frames; done += Chunk) song->RenderFloat(Rate, buffer.data(), Chunk);
+        for (std::size_t done = 0; done < Frames; done += Chunk) song->RenderFloat(buffer.data(), Chunk);
         benchmark::DoNotOptimize(buffer.data());
     }
     Report(state);
@@ -126,7 +126,7 @@ void MeasureLargeModule(benchmark::State& state, Make make) {
 
 struct OwnLarge {
     std::unique_ptr<player::XmPlayer> song;
-    void Render(float* out) { song->RenderFloat(Rate, out, Chunk); }
+    void Render(float* out) { song->RenderFloat(out, Chunk); }
 };
 
 struct OpenmptLarge {
@@ -137,7 +137,7 @@ struct OpenmptLarge {
 
 void BM_OwnPlayerLargeModule(benchmark::State& state) {
     MeasureLargeModule<OwnLarge>(state, [](const std::vector<std::uint8_t>& file) {
-        return std::make_unique<OwnLarge>(OwnLarge{player::XmPlayer::Load(file.data(), file.size())});
+        return std::make_unique<OwnLarge>(OwnLarge{player::XmPlayer::Load(file.data(), file.size(), Rate)});
     });
 }
 BENCHMARK(BM_OwnPlayerLargeModule)->Iterations(1)->Unit(benchmark::kMillisecond);

@@ -35,7 +35,7 @@ void AdvanceSound(std::uint64_t elapsedMs) {
     const std::size_t start = output.pending.size();
     output.pending.resize(start + 2 * frames, 0);
     // Without a playing module the output plays silence, so sound and frames stay in step.
-    if (output.playing) output.playing->Render(SoundMixRate, output.pending.data() + start, frames);
+    if (output.playing) output.playing->Render(output.pending.data() + start, frames);
 }
 
 void MoveSoundOn(std::uint64_t ms) { AdvanceSound(ms); }

@@ -22,7 +22,7 @@ std::vector<Point> PositionsAfterChunks(ModuleEngine engine, std::size_t chunk) 
     std::vector<std::int16_t> buffer(2 * chunk);
     std::vector<Point> points;
     for (std::size_t done = 0; done < 3 * 44100; done += chunk) {
-        player->Render(44100, buffer.data(), chunk);
+        player->Render(buffer.data(), chunk);
         points.push_back({player->Order(), player->Row()});
     }
     return points;

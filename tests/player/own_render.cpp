@@ -18,7 +18,7 @@ double Db(double ratio) { return 10.0 * std::log10(ratio); }
 
 OwnRender RenderOwn(const std::vector<std::uint8_t>& file, const player::RenderOptions& options) {
     std::string error;
-    auto song = player::XmPlayer::Load(file.data(), file.size(), &error);
+    auto song = player::XmPlayer::Load(file.data(), file.size(), RenderRate, &error);
     if (!song) throw std::runtime_error(error);
     song->SetOptions(options);
     OwnRender result;
@@ -27,7 +27,7 @@ OwnRender RenderOwn(const std::vector<std::uint8_t>& file, const player::RenderO
     long frame = 0;
     for (;;) {
         starts.clear();
-        song->RenderFloat(RenderRate, buffer.data(), Chunk, &starts);
+        song->RenderFloat(buffer.data(), Chunk, &starts);
         std::size_t keep = Chunk;
         for (const player::RowStart& start : starts) {
             if (start.songAgain) {

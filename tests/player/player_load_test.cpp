@@ -37,14 +37,14 @@ std::vector<std::uint8_t> SmallModule(int restart = 0) {
 // Renders two seconds and checks that every sample is a finite number within full scale.
 void ExpectPlaysSafely(const std::vector<std::uint8_t>& file) {
     std::string error;
-    auto song = player::XmPlayer::Load(file.data(), file.size(), &error);
+    auto song = player::XmPlayer::Load(file.data(), file.size(), 44100, &error);
     if (!song) {
         EXPECT_FALSE(error.empty());
         return;
     }
     std::vector<float> buffer(2 * 4410);
     for (int chunk = 0; chunk < 20; ++chunk) {
-        song->RenderFloat(44100, buffer.data(), 4410);
+        song->RenderFloat(buffer.data(), 4410);
         for (float value : buffer) ASSERT_TRUE(std::isfinite(value) && std::abs(value) < 64.0f);
     }
 }
@@ -67,12 +67,18 @@ TEST(PlayerLoad, RefusesWhatItCannotPlayAndSaysWhy) {
         if (damage.offset == 9) file[damage.offset] = static_cast<std::uint8_t>(damage.value);
         else Put16(file, damage.offset, damage.value);
         std::string error;
-        EXPECT_EQ(player::XmPlayer::Load(file.data(), file.size(), &error), nullptr);
+        EXPECT_EQ(player::XmPlayer::Load(file.data(), file.size(), 44100, &error), nullptr);
         EXPECT_NE(error.find(damage.reason), std::string::npos) << error;
     }
     std::string error;
-    EXPECT_EQ(player::XmPlayer::Load(nullptr, 0, &error), nullptr);
+    EXPECT_EQ(player::XmPlayer::Load(nullptr, 0, 44100, &error), nullptr);
     EXPECT_EQ(error, "not an XM module");
+    // A module that reads well, at a rate no output has.
+    const auto file = SmallModule();
+    for (int rate : {0, -44100}) {
+        EXPECT_EQ(player::XmPlayer::Load(file.data(), file.size(), rate, &error), nullptr) << rate;
+        EXPECT_EQ(error, "the sample rate is not positive");
+    }
 }
 
 // The show and the capture refuse a song that plays nothing; libopenmpt holds these songs the same way.
@@ -93,7 +99,7 @@ TEST(PlayerLoad, ASongPlaysNothingOnlyWhenNoOrderNamesAStoredPattern) {
         SCOPED_TRACE(song.name);
         auto file = SmallModule();
         song.change(file);
-        auto player = player::XmPlayer::Load(file.data(), file.size());
+        auto player = player::XmPlayer::Load(file.data(), file.size(), 44100);
         ASSERT_NE(player, nullptr);
         EXPECT_EQ(player->PlaysNothing(), song.playsNothing);
     }
@@ -141,12 +147,12 @@ TEST(PlayerLoad, WildCountsAndOffsetsPlaySafely) {
 
 TEST(PlayerSong, RepeatsFromTheRestartPositionAndReportsRows) {
     const auto file = SmallModule(1);
-    auto song = player::XmPlayer::Load(file.data(), file.size());
+    auto song = player::XmPlayer::Load(file.data(), file.size(), 44100);
     ASSERT_NE(song, nullptr);
     std::vector<player::RowStart> starts;
     std::vector<float> buffer(2 * 882 * 6);
     // Three orders of 4 rows at speed 6, 125 BPM: 5292 frames to a row.
-    for (int row = 0; row < 14; ++row) song->RenderFloat(44100, buffer.data(), 882 * 6, &starts);
+    for (int row = 0; row < 14; ++row) song->RenderFloat(buffer.data(), 882 * 6, &starts);
     ASSERT_EQ(starts.size(), 14u);
     for (std::size_t i = 0; i < starts.size(); ++i) EXPECT_EQ(starts[i].frame, 0u) << i;
     EXPECT_EQ(starts[11].order, 2);
@@ -162,13 +168,13 @@ TEST(PlayerSong, RepeatsFromTheRestartPositionAndReportsRows) {
 
 TEST(PlayerSong, SixteenBitOutputIsTheFloatOutputRounded) {
     const auto file = ReadBytes(MUZU_SONG_PATH);
-    auto floats = player::XmPlayer::Load(file.data(), file.size());
-    auto shorts = player::XmPlayer::Load(file.data(), file.size());
+    auto floats = player::XmPlayer::Load(file.data(), file.size(), 44100);
+    auto shorts = player::XmPlayer::Load(file.data(), file.size(), 44100);
     std::vector<float> a(2 * 44100);
     std::vector<std::int16_t> b(2 * 44100);
     for (int second = 0; second < 3; ++second) {
-        floats->RenderFloat(44100, a.data(), 44100);
-        shorts->Render16(44100, b.data(), 44100);
+        floats->RenderFloat(a.data(), 44100);
+        shorts->Render16(b.data(), 44100);
     }
     for (std::size_t i = 0; i < a.size(); ++i)
         ASSERT_EQ(b[i], static_cast<std::int16_t>(std::lround(std::clamp(a[i], -1.0f, 1.0f) * 32767.0f))) << i;

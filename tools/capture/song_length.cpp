@@ -34,7 +34,7 @@ void TimeWithOwnPlayer(player::XmPlayer& song, int order, int row, SongTiming* t
     const auto longestFrames = static_cast<std::uint64_t>(SongTiming::MostShowSeconds * SoundMixRate);
     for (std::uint64_t rendered = 0; rendered < longestFrames; rendered += BlockFrames) {
         rows.clear();
-        song.Render16(SoundMixRate, block.data(), BlockFrames, &rows);
+        song.Render16(block.data(), BlockFrames, &rows);
         for (const player::RowStart& start : rows) {
             const double seconds = static_cast<double>(rendered + start.frame) / SoundMixRate;
             if (start.songAgain) {
@@ -58,7 +58,7 @@ SongTiming TimeSong(const std::string& modulePath, int order, int row, ModuleEng
     }
     if (engine == ModuleEngine::Own) {
         std::string why;
-        const auto song = player::XmPlayer::Load(file.bytes.data(), file.bytes.size(), &why);
+        const auto song = player::XmPlayer::Load(file.bytes.data(), file.bytes.size(), SoundMixRate, &why);
         if (song)
             TimeWithOwnPlayer(*song, order, row, &timing);
         else
