@@ -5,18 +5,14 @@
 #include <GL/gl.h>
 #include <SDL.h>
 
+#include "platform/live/gl_attributes.h"
+
 int main(int, char**) {
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         std::fprintf(stderr, "gl_window: %s\n", SDL_GetError());
         return 1;
     }
-    // The show's attributes: a compatibility context, double-buffered, 8 bits a colour, a 24-bit depth buffer.
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
-    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
-    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
-    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    live::ChooseGLAttributes();
     SDL_Window* window = SDL_CreateWindow("gl window", 0, 0, 640, 480, SDL_WINDOW_OPENGL);
     SDL_GLContext context = window ? SDL_GL_CreateContext(window) : nullptr;
     if (!context) {

@@ -1,4 +1,4 @@
-// What the live backend's pieces share: the one native window, the GL attributes and the monotonic clock.
+// What the live backend's pieces share: the one native window and the monotonic clock.
 #pragma once
 
 #include <cstdint>
@@ -25,9 +25,6 @@ NativeWindow* NativeOf(HWND window);
 
 // A quit request (SIGINT, SIGTERM) that SDL did not see: the window gets WM_CLOSE once it exists.
 void RequestClose();
-
-// Sets SDL's GL attributes; they must be chosen before the SDL window is created.
-void ChooseGLAttributes();
 
 // Milliseconds of the system's monotonic clock: the mixer's steady clock (MonotonicUs, sound_mixer.h).
 std::uint64_t MonotonicMs();

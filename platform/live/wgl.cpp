@@ -1,4 +1,4 @@
-// The live backend's GL context hooks over SDL's GL windows and contexts, and its GL attributes.
+// The live backend's GL context hooks over SDL's GL windows and contexts.
 #include <cstdio>
 
 #include "platform/live/frame_log.h"
@@ -11,17 +11,6 @@ struct HGLRC__ {
     HWND window;
     live::VirtualScreen screen;  // used in the virtual display mode only
 };
-
-void live::ChooseGLAttributes() {
-    // A compatibility context: the show draws in OpenGL 1.1's immediate mode.
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
-    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
-    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
-    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
-    // The show asks for no depth bits yet draws with the depth test, which Windows' drivers serve anyway.
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-}
 
 namespace {
 

@@ -1,6 +1,7 @@
 // The show's window as an SDL window: styles mapped onto SDL's flags, the virtual display mode, the cursor.
 #include <cstdio>
 
+#include "platform/live/gl_attributes.h"
 #include "platform/live/live.h"
 #include "platform/live/window_loss.h"
 
