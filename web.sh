@@ -18,19 +18,8 @@ root="$(cd "$(dirname "$0")" && pwd)"
 native="$root/build-web/native"
 web="$root/build-web/page"
 out="$root/dist"
-while [ $# -gt 0 ]; do
-  case "$1" in
-    -h | --help) usage; exit 0 ;;
-    --native | --web | --out) [ $# -ge 2 ] || { usage >&2; exit 2; } ;;
-    *) usage >&2; exit 2 ;;
-  esac
-  case "$1" in
-    --native) native="$2" ;;
-    --web) web="$2" ;;
-    --out) out="$2" ;;
-  esac
-  shift 2
-done
+source "$root/tools/dist/build_options.sh"
+parse_build_options web "$@"
 
 source "$root/tools/dist/show_data.sh"
 "$root/setup.sh" web

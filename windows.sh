@@ -17,19 +17,8 @@ root="$(cd "$(dirname "$0")" && pwd)"
 native="$root/build-windows/native"
 cross="$root/build-windows/cross"
 out="$root/dist"
-while [ $# -gt 0 ]; do
-  case "$1" in
-    -h | --help) usage; exit 0 ;;
-    --native | --cross | --out) [ $# -ge 2 ] || { usage >&2; exit 2; } ;;
-    *) usage >&2; exit 2 ;;
-  esac
-  case "$1" in
-    --native) native="$2" ;;
-    --cross) cross="$2" ;;
-    --out) out="$2" ;;
-  esac
-  shift 2
-done
+source "$root/tools/dist/build_options.sh"
+parse_build_options cross "$@"
 
 source "$root/tools/dist/show_data.sh"
 "$root/setup.sh" windows

@@ -5,27 +5,15 @@
 set -euo pipefail
 source_dir=$1 native=$2 work=$3
 fail() { echo "FAIL: $*" >&2; exit 1; }
+source "$source_dir/tests/support/dist_zip_checks.sh"
 
 rm -rf "$work"
-mkdir -p "$work/unzipped"
 started=$SECONDS
 "$source_dir/windows.sh" --native "$native" --cross "$work/cross" --out "$work/dist"
 echo "windows.sh took $((SECONDS - started)) s"
 
-# What the show reads from its folder, and the program.
-readonly show_files=(bigfont.lzw plonkk.xm pics/tunnel.zpk pics/muzu1_frame1.zpk pics/muzu1_frame2.zpk
-                     pics/muzu2_frame1.zpk pics/muzu2_frame2.zpk pics/kolvo.zpk pics/logo.zpk pics/zpk.zpk pics/a.zpk)
-(cd "$work/unzipped" && cmake -E tar xf "$work/dist/muzu-win64.zip")
-unpacked="$work/unzipped/muzu-win64"
-expected=$(printf '%s\n' muzu.exe LICENSE "${show_files[@]}" | sort)
-held=$(cd "$unpacked" && find . -type f | sed 's#^\./##' | sort)
-[ "$held" = "$expected" ] || fail "the zip holds"$'\n'"$held"$'\n'"instead of"$'\n'"$expected"
-for file in "${show_files[@]}"; do
-  cmp -s "$native/show/$file" "$unpacked/$file" || fail "$file in the zip differs from the native build's"
-  cmp -s "$unpacked/$file" "$work/dist/muzu-win64/$file" || fail "$file in the zip differs from the folder's"
-done
+check_dist_zip "$source_dir" "$work/dist" muzu-win64 muzu.exe
 cmp -s "$work/cross/show/muzu.exe" "$unpacked/muzu.exe" || fail "muzu.exe in the zip is not the one built"
-cmp -s "$source_dir/LICENSE" "$unpacked/LICENSE" || fail "the zip's LICENSE is not the project's"
 
 exe="$unpacked/muzu.exe"
 objdump=x86_64-w64-mingw32-objdump
