@@ -1,6 +1,6 @@
 // The backend contract: everything a backend supplies for the show to run on it, and what each piece must do.
 // A new backend is one state record of its own plus the definitions listed here; the shared core
-// (win32_core.cpp, message_queue.cpp, sound.cpp) implements the rest of platform.h over them, HostPath and
+// (win32_core.cpp, message_queue.cpp, sound_library.cpp) implements the rest of platform.h over them, HostPath and
 // HostDataFolder (host_files.h) among it, by the rule of data_folder.h. On Windows the system itself supplies the
 // window, WGL and GL calls: that backend defines only HostPath and HostDataFolder (beside muzu.exe) and the sound
 // output hooks, and takes the shared sound calls.
@@ -52,7 +52,7 @@ void ReleaseCurrentContext();                          // no context current any
 void DeleteContext(HGLRC context, bool current);       // frees it; when current, none is current afterwards
 BOOL Present(HDC dc, HGLRC current);                   // SwapBuffers; current may be null
 
-// ---- Sound output hooks (sound.cpp) ----------------------------------------------------------------------
+// ---- Sound output hooks (sound_library.cpp) ----------------------------------------------------------------
 // A backend whose output mixes in real time gets them from sound_hooks.cpp over its SoundMixer.
 // The shared sound calls keep the module records, the empty-handle rule and what a module reports after it
 // stops; a backend only moves rendered sound to where it is heard. A player passed in stays valid until
