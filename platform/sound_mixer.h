@@ -1,7 +1,7 @@
-// What the live and Windows sound outputs share: the module handed to the mixing thread, the chunks mixed with
-// their positions marked, the heard position and song-end entries looked up in them, and the silent clock that
-// plays on in real time when no device opens. An output adds its device: how it opens and closes, and which
-// frame it says it plays. Only the mixing thread touches the playing module.
+// What the live, Windows and web sound outputs share: the module handed to whatever mixes (a thread, or the
+// page's requests), the chunks mixed with their positions marked, the heard position and song-end entries looked
+// up in them, and the silent clock that plays on in real time when no device opens. An output adds its device:
+// how it opens and closes, and which frame it says it plays. Only the mixing side touches the playing module.
 #pragma once
 
 #include <condition_variable>
@@ -71,5 +71,5 @@ private:
 };
 
 // The backend's one output, never destroyed: Song's destructor frees its module during exit, after every other
-// static may be gone. The live and Windows backends each define it.
+// static may be gone. The live, Windows and web backends each define it.
 SoundMixer& HostSoundOutput();

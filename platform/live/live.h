@@ -1,4 +1,9 @@
 // What the live backend's pieces share: the one native window and the monotonic clock.
+//
+// The live backend runs the show on Linux as people watch it: a real window and its input, real time, sound on
+// the system's output. Depends on SDL2 (window, input, timer waits, message boxes, sound output), Xlib where
+// SDL runs on X11 (a window destroyed by another program), and the system's libGL and libGLU. Limits: the
+// display mode never changes; fullscreen is a window covering the screen with the show's frame scaled onto it.
 #pragma once
 
 #include <cstdint>

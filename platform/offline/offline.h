@@ -1,5 +1,10 @@
 // The offline backend's controls: the virtual clock's start, scripted input, and where frames and sound go.
-// Tests and the capture tool set these before running the show; the show itself never sees them.
+//
+// The offline backend runs the show with nobody watching, for the tests and muzu-capture: a virtual clock that
+// jumps to the end of each wait, GL drawn off-screen, sound rendered in step with the clock. Depends on
+// OSMesa (GL 1.1 in memory) and GLU. Limits: no screen and no real input (Esc and closing the window are
+// scripted, message boxes answered from a list), one desktop of 1024 by 768. Tests and the capture tool set these
+// controls before running the show; the show itself never sees them.
 #pragma once
 
 #include <cstddef>
@@ -50,6 +55,14 @@ struct FrameSize {
     int height;
 };
 
+// Steps of the GL setup made to fail, for tests of the show's failure paths; only tests set them.
+struct FailureSwitches {
+    bool choosePixelFormat = false;
+    bool setPixelFormat = false;
+    bool createContext = false;  // wglCreateContext
+    bool makeCurrent = false;    // wglMakeCurrent with a context
+};
+
 struct Settings {
     DWORD startTicks = DefaultStartTicks;
     // The size of every presented frame. The show draws the largest area of its window's shape (4:3) centred
@@ -65,12 +78,7 @@ struct Settings {
     std::optional<std::uint64_t> escapeAfterFrames;
     // The window closed through the system (WM_CLOSE) once this many frames have been presented since Configure.
     std::optional<std::uint64_t> closeAfterFrames;
-    // Makes ChoosePixelFormat or SetPixelFormat fail, to exercise the show's failure path.
-    bool failChoosePixelFormat = false;
-    bool failSetPixelFormat = false;
-    // Makes wglCreateContext or wglMakeCurrent (with a context) fail, for the same reason.
-    bool failCreateContext = false;
-    bool failMakeCurrent = false;
+    FailureSwitches failures;
     FrameSink frameSink;
     SoundSink soundSink;
     EventSink eventSink;

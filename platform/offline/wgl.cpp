@@ -50,14 +50,14 @@ bool PicturesWanted() {
 }  // namespace
 
 bool backend::CanChoosePixelFormat(HDC, const PIXELFORMATDESCRIPTOR&) {
-    return !offline::CurrentState().settings.failChoosePixelFormat;
+    return !offline::CurrentState().settings.failures.choosePixelFormat;
 }
 
-bool backend::CanSetPixelFormat(HDC) { return !offline::CurrentState().settings.failSetPixelFormat; }
+bool backend::CanSetPixelFormat(HDC) { return !offline::CurrentState().settings.failures.setPixelFormat; }
 
 // RGBA colour with a 24-bit depth buffer; the show uses no stencil.
 HGLRC backend::CreateContext(HDC dc) {
-    if (offline::CurrentState().settings.failCreateContext) return nullptr;
+    if (offline::CurrentState().settings.failures.createContext) return nullptr;
     OSMesaContext context = OSMesaCreateContextExt(OSMESA_RGBA, 24, 0, 0, nullptr);
     if (!context) return nullptr;
     const int clientWidth = dc->window->clientWidth;
@@ -79,7 +79,7 @@ HGLRC backend::CreateContext(HDC dc) {
 
 // Draws into the context's pixels at their size, and tells the show that size.
 bool backend::MakeContextCurrent(HDC dc, HGLRC context) {
-    if (offline::CurrentState().settings.failMakeCurrent) return false;
+    if (offline::CurrentState().settings.failures.makeCurrent) return false;
     if (!OSMesaMakeCurrent(context->context, context->pixels.data(), GL_UNSIGNED_BYTE, context->width,
                            context->height))
         return false;

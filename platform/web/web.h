@@ -1,4 +1,10 @@
 // What the web backend's pieces share: the canvas behind the show's window, and the turn the browser is owed.
+//
+// The web backend runs the show in a page: a canvas, the page's key events, its own message boxes, our own
+// player over Web Audio. Built with emscripten; depends on WebGL 2, through our OpenGL 1.1 layer (gl/), and on
+// asyncify, so that the show's waits return to the browser. Limits: the layer draws what the show draws and no
+// more; fullscreen is the browser's, and the page cannot tell the browser's own fullscreen key from Esc, so
+// leaving fullscreen either way ends the show as Esc does; only our own player plays the song.
 #pragma once
 
 #include "platform/web/page.h"

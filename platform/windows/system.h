@@ -1,5 +1,10 @@
 // The Windows build's Win32, WGL and GL: the system's own headers, with the calls the show makes that this build
 // answers itself redirected to ours.
+//
+// The Windows backend is the system itself for the window, input, WGL and GL (user32, gdi32, opengl32, glu32);
+// ours are the files' paths, the fullscreen backdrop, a window lost to another program and the sound output over
+// WASAPI (ole32) or waveOut (winmm). Built with mingw-w64, linked statically. Limits: fullscreen never changes
+// the display mode; only our own player plays the song.
 #pragma once
 
 #include <windows.h>

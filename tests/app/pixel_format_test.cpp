@@ -12,7 +12,7 @@ namespace {
 
 struct GLSetupFailure {
     const char* name;
-    bool offline::Settings::*failingStep;
+    bool offline::FailureSwitches::*failingStep;
     const char* message;
 };
 
@@ -30,7 +30,7 @@ TEST_P(GLSetupFailureTest, ShowsTheMessageLeavesTheDisplayAsItWasAndExitsOne) {
             {
                 offline::Settings settings;
                 settings.answers = {answer};
-                settings.*failure.failingStep = true;
+                settings.failures.*failure.failingStep = true;
                 offline::Configure(settings);
                 const int code = offline::RunShow();
                 HDC screen = GetDC(nullptr);
@@ -46,11 +46,11 @@ TEST_P(GLSetupFailureTest, ShowsTheMessageLeavesTheDisplayAsItWasAndExitsOne) {
 INSTANTIATE_TEST_SUITE_P(
     Failures, GLSetupFailureTest,
     ::testing::Values(
-        GLSetupFailure{"ChoosePixelFormat", &offline::Settings::failChoosePixelFormat,
+        GLSetupFailure{"ChoosePixelFormat", &offline::FailureSwitches::choosePixelFormat,
                        "Failed to find acceptable pixel format\\."},
-        GLSetupFailure{"SetPixelFormat", &offline::Settings::failSetPixelFormat, "Failed to set pixel format\\."},
-        GLSetupFailure{"CreateContext", &offline::Settings::failCreateContext,
+        GLSetupFailure{"SetPixelFormat", &offline::FailureSwitches::setPixelFormat, "Failed to set pixel format\\."},
+        GLSetupFailure{"CreateContext", &offline::FailureSwitches::createContext,
                        "Failed to create the OpenGL rendering context\\."},
-        GLSetupFailure{"MakeCurrent", &offline::Settings::failMakeCurrent,
+        GLSetupFailure{"MakeCurrent", &offline::FailureSwitches::makeCurrent,
                        "Failed to make the OpenGL rendering context current\\."}),
     [](const ::testing::TestParamInfo<GLSetupFailure>& info) { return std::string(info.param.name); });
