@@ -1,9 +1,9 @@
 // The backend contract: everything a backend supplies for the show to run on it, and what each piece must do.
 // A new backend is one state record of its own plus the definitions listed here; the shared core
-// (win32_core.cpp, message_queue.cpp, sound_library.cpp) implements the rest of platform.h over them, HostPath and
-// HostDataFolder (host_files.h) among it, by the rule of data_folder.h. On Windows the system itself supplies the
-// window, WGL and GL calls: that backend defines only HostPath and HostDataFolder (beside muzu.exe) and the sound
-// output hooks, and takes the shared sound calls.
+// (win32_core.cpp, message_queue.cpp, sound_library.cpp, host_files.cpp) implements the rest of platform.h over
+// them, HostPath and HostDataFolder (host_files.h) among it, by the rule of data_folder.h. On Windows the system
+// itself supplies the window, WGL and GL calls: that backend defines only HostPath and HostDataFolder (beside
+// muzu.exe) and the sound output hooks, and takes the shared sound calls.
 #pragma once
 
 #include <cstdint>

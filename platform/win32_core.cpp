@@ -5,7 +5,6 @@
 #include <map>
 #include <memory>
 
-#include "platform/data_folder.h"
 
 namespace {
 
@@ -209,27 +208,4 @@ LONG ChangeDisplaySettingsA(DEVMODEA* mode, DWORD) {
     CurrentVirtualMode = wanted;
     if (changed) backend::DisplayModeChanged();
     return DISP_CHANGE_SUCCESSFUL;
-}
-
-namespace {
-
-// The installed program's data folder; "" until a program names one, and then only the working folder is read.
-std::string ProgramDataFolder;
-std::string DataFolderOwnName;  // set only where the files come from elsewhere than a folder
-
-}  // namespace
-
-void SetProgramDataFolder(const std::string& folder) { ProgramDataFolder = folder; }
-
-void SetDataFolderName(const std::string& name) { DataFolderOwnName = name; }
-
-std::string HostPath(const char* showPath) {
-    std::string path = showPath ? showPath : "";
-    for (char& c : path)
-        if (c == '\\') c = '/';
-    return InDataFolder(path, ProgramDataFolder);
-}
-
-std::string HostDataFolder() {
-    return DataFolderOwnName.empty() ? DataFolderName(ProgramDataFolder) : DataFolderOwnName;
 }

@@ -1,4 +1,5 @@
-// What both backends share of the Win32 subset: window records, classes, the message loop, display modes.
+// What the live, offline and web backends share of the Win32 subset: window records, classes, the message loop,
+// display modes. Windows has them from the system.
 // Each backend supplies the native hooks of platform/backend.h.
 #pragma once
 
@@ -48,11 +49,3 @@ LRESULT SendToWindow(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 // Records a new client size and posts WM_SIZE for it; nothing when the size is the one recorded. Backends call
 // it on native resizes and when they choose the size the show draws at.
 void PostClientSize(HWND window, int width, int height);
-
-// The program's own data folder, where the show's files are read from when the working folder does not hold them
-// (platform/data_folder.h): the installed programs name the folder their installation put the files in, before
-// the show starts. Until then, and for every other program, only the working folder is read.
-void SetProgramDataFolder(const std::string& folder);
-// How the load messages name where the show's files come from, where that is no folder of the host's (the page's
-// address); by default the data folder's full path.
-void SetDataFolderName(const std::string& name);

@@ -6,7 +6,7 @@
 #include <SDL.h>
 
 #include "platform/win32.h"
-#include "platform/win32_core.h"
+#include "platform/host_files_setup.h"
 
 namespace {
 

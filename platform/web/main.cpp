@@ -4,7 +4,7 @@
 
 #include "platform/platform.h"
 #include "platform/web/page.h"
-#include "platform/win32_core.h"
+#include "platform/host_files_setup.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 
 #include "app/app.h"
 #include "platform/offline/offline.h"
-#include "platform/win32_core.h"
+#include "platform/host_files_setup.h"
 #include "tools/capture/capture_session.h"
 #include "tools/capture/exit_codes.h"
 #include "tools/capture/jobs.h"
