@@ -4,26 +4,10 @@
 # the same tools as the Linux build, run on this machine; the program is compiled with Debian's emscripten.
 set -euo pipefail
 
-usage() {
-  cat <<'USAGE'
-usage: ./web.sh [--native BUILD_DIR] [--web BUILD_DIR] [--out DIR]
-  --native  a native build folder to make the data with (default build-web/native; one already built, such as
-            ./test.sh's build, saves the time of building the tools again)
-  --web     the folder of the emscripten build (default build-web/page)
-  --out     where muzu-web/ and muzu-web.zip are written (default dist)
-USAGE
-}
-
 root="$(cd "$(dirname "$0")" && pwd)"
-native="$root/build-web/native"
-web="$root/build-web/page"
-out="$root/dist"
-source "$root/tools/dist/build_options.sh"
-parse_build_options web "$@"
-
 source "$root/tools/dist/show_data.sh"
-"$root/setup.sh" web
-build_show_data "$native"
+native="$root/build-web/native" web="$root/build-web/page" out="$root/dist"
+start_build web "the folder of the emscripten build" muzu-web "$@"
 
 # Emscripten's JavaScript steps need acorn, which a node other than Debian's does not find on its own.
 export NODE_PATH="/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}"

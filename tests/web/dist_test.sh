@@ -4,13 +4,10 @@
 # usage: dist_test.sh SOURCE_DIR NATIVE_BUILD_DIR WORK_DIR
 set -euo pipefail
 source_dir=$1 native=$2 work=$3
-fail() { echo "FAIL: $*" >&2; exit 1; }
-source "$source_dir/tests/support/dist_zip_checks.sh"
+source "$source_dir/tests/support/dist_checks.sh"
 
 rm -rf "$work/dist"
-started=$SECONDS
-"$source_dir/web.sh" --native "$native" --web "$work/page" --out "$work/dist"
-echo "web.sh took $((SECONDS - started)) s"
+run_build_script web.sh "$work/dist" --web "$work/page"
 
 check_dist_zip "$source_dir" "$work/dist" muzu-web index.html muzu.js muzu.wasm muzu-sound.js
 # The page fetches the files the program was built to read: every data file, by its name in the folder.

@@ -4,13 +4,10 @@
 # usage: dist_test.sh SOURCE_DIR NATIVE_BUILD_DIR WORK_DIR
 set -euo pipefail
 source_dir=$1 native=$2 work=$3
-fail() { echo "FAIL: $*" >&2; exit 1; }
-source "$source_dir/tests/support/dist_zip_checks.sh"
+source "$source_dir/tests/support/dist_checks.sh"
 
 rm -rf "$work"
-started=$SECONDS
-"$source_dir/windows.sh" --native "$native" --cross "$work/cross" --out "$work/dist"
-echo "windows.sh took $((SECONDS - started)) s"
+run_build_script windows.sh "$work/dist" --cross "$work/cross"
 
 check_dist_zip "$source_dir" "$work/dist" muzu-win64 muzu.exe
 cmp -s "$work/cross/show/muzu.exe" "$unpacked/muzu.exe" || fail "muzu.exe in the zip is not the one built"

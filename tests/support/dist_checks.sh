@@ -1,5 +1,17 @@
-# The checks of a built zip that the Windows and web dist tests share (sourced): what the zip holds and that its
-# files are the ones built. Needs fail() and $native, the native build folder whose tools made the data.
+# What the Windows and web dist tests share (sourced): running the build script, and the checks of the zip it
+# writes, what it holds and that its files are the ones built. Needs $source_dir, the checkout, and $native, the
+# native build folder whose tools make the data.
+
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+# run_build_script SCRIPT OUT ARGS...: ./SCRIPT of the checkout with the native build's data, writing into OUT,
+# and how long it took.
+run_build_script() {
+  local script=$1 out=$2 started=$SECONDS
+  shift 2
+  "$source_dir/$script" --native "$native" "$@" --out "$out"
+  echo "$script took $((SECONDS - started)) s"
+}
 
 # What the show reads from its folder.
 readonly show_files=(bigfont.lzw plonkk.xm pics/tunnel.zpk pics/muzu1_frame1.zpk pics/muzu1_frame2.zpk
