@@ -5,35 +5,17 @@
 
 #include <GL/glext.h>
 
+#include "platform/gl_call_table.h"
+
 namespace {
 
 // Framebuffer objects are not in GL 1.1's headers' link set: they come through SDL's loader.
-struct FramebufferCalls {
-    PFNGLGENFRAMEBUFFERSPROC genFramebuffers = nullptr;
-    PFNGLBINDFRAMEBUFFERPROC bindFramebuffer = nullptr;
-    PFNGLGENRENDERBUFFERSPROC genRenderbuffers = nullptr;
-    PFNGLBINDRENDERBUFFERPROC bindRenderbuffer = nullptr;
-    PFNGLRENDERBUFFERSTORAGEPROC renderbufferStorage = nullptr;
-    PFNGLFRAMEBUFFERRENDERBUFFERPROC framebufferRenderbuffer = nullptr;
-    PFNGLCHECKFRAMEBUFFERSTATUSPROC checkFramebufferStatus = nullptr;
-    PFNGLBLITFRAMEBUFFERPROC blitFramebuffer = nullptr;
-
-    bool Load() {
-        genFramebuffers = reinterpret_cast<PFNGLGENFRAMEBUFFERSPROC>(SDL_GL_GetProcAddress("glGenFramebuffers"));
-        bindFramebuffer = reinterpret_cast<PFNGLBINDFRAMEBUFFERPROC>(SDL_GL_GetProcAddress("glBindFramebuffer"));
-        genRenderbuffers = reinterpret_cast<PFNGLGENRENDERBUFFERSPROC>(SDL_GL_GetProcAddress("glGenRenderbuffers"));
-        bindRenderbuffer = reinterpret_cast<PFNGLBINDRENDERBUFFERPROC>(SDL_GL_GetProcAddress("glBindRenderbuffer"));
-        renderbufferStorage =
-            reinterpret_cast<PFNGLRENDERBUFFERSTORAGEPROC>(SDL_GL_GetProcAddress("glRenderbufferStorage"));
-        framebufferRenderbuffer =
-            reinterpret_cast<PFNGLFRAMEBUFFERRENDERBUFFERPROC>(SDL_GL_GetProcAddress("glFramebufferRenderbuffer"));
-        checkFramebufferStatus =
-            reinterpret_cast<PFNGLCHECKFRAMEBUFFERSTATUSPROC>(SDL_GL_GetProcAddress("glCheckFramebufferStatus"));
-        blitFramebuffer = reinterpret_cast<PFNGLBLITFRAMEBUFFERPROC>(SDL_GL_GetProcAddress("glBlitFramebuffer"));
-        return genFramebuffers && bindFramebuffer && genRenderbuffers && bindRenderbuffer && renderbufferStorage &&
-               framebufferRenderbuffer && checkFramebufferStatus && blitFramebuffer;
-    }
-};
+#define MUZU_VIRTUAL_SCREEN_CALLS(X) \
+    MUZU_GL_FRAMEBUFFER_CALLS(X)     \
+    X(void, BlitFramebuffer,         \
+      (GLint fromX0, GLint fromY0, GLint fromX1, GLint fromY1, GLint toX0, GLint toY0, GLint toX1, GLint toY1, \
+       GLbitfield mask, GLenum filter))
+MUZU_GL_CALL_TABLE(FramebufferCalls, MUZU_VIRTUAL_SCREEN_CALLS);
 
 FramebufferCalls GL;
 
@@ -42,24 +24,25 @@ FramebufferCalls GL;
 namespace live {
 
 bool VirtualScreen::Create(int frameWidth, int frameHeight) {
-    if (!GL.Load()) {
-        std::fprintf(stderr, "muzu: GL has no framebuffer objects; the picture is not scaled to the screen\n");
+    if (const char* missing = GL.LoadAll(SDL_GL_GetProcAddress)) {
+        std::fprintf(stderr, "muzu: GL has no framebuffer objects (no %s); the picture is not scaled to the screen\n",
+                     missing);
         return false;
     }
-    GL.genRenderbuffers(1, &colour);
-    GL.bindRenderbuffer(GL_RENDERBUFFER, colour);
-    GL.renderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, frameWidth, frameHeight);
-    GL.genRenderbuffers(1, &depth);
-    GL.bindRenderbuffer(GL_RENDERBUFFER, depth);
-    GL.renderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, frameWidth, frameHeight);
-    GL.bindRenderbuffer(GL_RENDERBUFFER, 0);
-    GL.genFramebuffers(1, &framebuffer);
-    GL.bindFramebuffer(GL_FRAMEBUFFER, framebuffer);
-    GL.framebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colour);
-    GL.framebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depth);
-    if (GL.checkFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+    GL.GenRenderbuffers(1, &colour);
+    GL.BindRenderbuffer(GL_RENDERBUFFER, colour);
+    GL.RenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, frameWidth, frameHeight);
+    GL.GenRenderbuffers(1, &depth);
+    GL.BindRenderbuffer(GL_RENDERBUFFER, depth);
+    GL.RenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, frameWidth, frameHeight);
+    GL.BindRenderbuffer(GL_RENDERBUFFER, 0);
+    GL.GenFramebuffers(1, &framebuffer);
+    GL.BindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    GL.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colour);
+    GL.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depth);
+    if (GL.CheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
         std::fprintf(stderr, "muzu: the off-screen frame is incomplete; the picture is not scaled to the screen\n");
-        GL.bindFramebuffer(GL_FRAMEBUFFER, 0);
+        GL.BindFramebuffer(GL_FRAMEBUFFER, 0);
         framebuffer = 0;
         return false;
     }
@@ -80,14 +63,14 @@ void VirtualScreen::Present(SDL_Window* window) {
     glPushAttrib(GL_COLOR_BUFFER_BIT | GL_SCISSOR_BIT);
     glDisable(GL_SCISSOR_TEST);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-    GL.bindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer);
-    GL.bindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    GL.BindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer);
+    GL.BindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT);
-    GL.blitFramebuffer(0, 0, width, height, fit.x, fit.y, fit.x + fit.width, fit.y + fit.height, GL_COLOR_BUFFER_BIT,
+    GL.BlitFramebuffer(0, 0, width, height, fit.x, fit.y, fit.x + fit.width, fit.y + fit.height, GL_COLOR_BUFFER_BIT,
                        GL_LINEAR);
     SDL_GL_SwapWindow(window);
-    GL.bindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    GL.BindFramebuffer(GL_FRAMEBUFFER, framebuffer);
     glPopAttrib();
 }
 

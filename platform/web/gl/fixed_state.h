@@ -9,9 +9,13 @@
 
 using Colour = std::array<GLfloat, 4>;
 
+// A colour as GL keeps the colours it clamps (clear and fog colours): each value within [0, 1].
+Colour ClampedColour(GLfloat red, GLfloat green, GLfloat blue, GLfloat alpha);
+
 // Starts at GL 1.1's initial values, one record per attribute group. Lighting, colour material, texture
 // generation, polygon modes, fog modes other than linear and texture environments other than modulate are kept
-// (so the attribute stack restores them) but not drawn: the show never draws while any of them would show.
+// (so the attribute stack restores them) but not drawn: the show never draws while any of them would show, and
+// KeptButNotDrawn names those that would.
 struct FixedState {
     struct Current {
         Colour colour{1, 1, 1, 1};
@@ -72,6 +76,11 @@ struct FixedState {
 
 // The flag glEnable and glDisable set for a capability; nullptr for one this layer does not keep.
 bool* CapabilityFlag(FixedState& state, GLenum capability);
+const bool* CapabilityFlag(const FixedState& state, GLenum capability);
+
+// The calls whose state a draw made now would leave out, so that it would look other than GL 1.1 draws it:
+// empty when the draw looks as GL 1.1's.
+std::vector<const char*> KeptButNotDrawn(const FixedState& state);
 
 // Copies from saved into state the attribute groups in mask.
 void RestoreGroups(FixedState& state, const FixedState& saved, GLbitfield mask);

@@ -1,12 +1,7 @@
 // Clearing, flushing, the viewport, the attribute stack, display-list names and the error flag.
 #include "platform/web/gl/layer.h"
 #include "platform/web/gl/real_gl.h"
-
-namespace {
-
-GLfloat Clamped(GLfloat value) { return value < 0.0f ? 0.0f : value > 1.0f ? 1.0f : value; }
-
-}  // namespace
+#include "platform/web/gl/real_state.h"
 
 void glClear(GLbitfield mask) {
     if (!OutsideBeginEnd()) return;
@@ -17,13 +12,14 @@ void glClear(GLbitfield mask) {
 }
 
 void glClearColor(GLfloat red, GLfloat green, GLfloat blue, GLfloat alpha) {
-    ChangeState(Layer.state.colourBuffer.clearColour, Colour{Clamped(red), Clamped(green), Clamped(blue), Clamped(alpha)});
+    ChangeState(Layer.state.colourBuffer.clearColour, ClampedColour(red, green, blue, alpha));
 }
 
 void glFlush() {
     if (!OutsideBeginEnd()) return;
     DrawBatch();
     Real.Flush();
+    ForgetRealState();  // the frame's end
 }
 
 void glViewport(GLint x, GLint y, GLsizei width, GLsizei height) {
@@ -38,13 +34,11 @@ void glPushAttrib(GLbitfield mask) {
 void glPopAttrib() {
     if (!OutsideBeginEnd()) return;
     DrawBatch();
-    const GLuint boundTexture = Layer.state.texture.bound;
     RecordError(Layer.attributes.Pop(Layer.state));
-    // Texture uploads and parameters go to the real binding at once; the draw state follows at the next draw.
-    if (Layer.state.texture.bound != boundTexture) Real.BindTexture(GL_TEXTURE_2D, Layer.state.texture.bound);
 }
 
-// Names only: nothing the show draws comes from a display list.
+// Names only, and never compiled, called or deleted: the show's mesh record reserves one at construction, as it
+// does on every platform, and draws nothing from it. The call stays so that the same show runs here.
 GLuint glGenLists(GLsizei range) {
     if (!OutsideBeginEnd()) return 0;
     if (range < 0) {

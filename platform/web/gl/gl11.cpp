@@ -3,9 +3,12 @@
 
 #include "platform/web/gl/layer.h"
 #include "platform/web/gl/real_gl.h"
+#include "platform/web/gl/real_state.h"
 
 bool Gl11Start() {
-    if (!LoadRealGl() || !StartRenderer()) return false;
+    if (!LoadRealGl()) return false;
+    ForgetRealState();
+    if (!StartRenderer()) return false;
     ResetLayer();
     Real.GetIntegerv(GL_VIEWPORT, Layer.state.viewport.data());
     return true;

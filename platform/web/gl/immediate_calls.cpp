@@ -2,12 +2,23 @@
 // colour and its texture coordinates through the texture matrix.
 #include "platform/web/gl/layer.h"
 
+namespace {
+
+// By mode, from GL_POINTS (0) to GL_POLYGON (9).
+const char* const PrimitiveNames[] = {"GL_POINTS",         "GL_LINES",          "GL_LINE_LOOP",    "GL_LINE_STRIP",
+                                      "GL_TRIANGLES",      "GL_TRIANGLE_STRIP", "GL_TRIANGLE_FAN", "GL_QUADS",
+                                      "GL_QUAD_STRIP",     "GL_POLYGON"};
+
+}  // namespace
+
 void glBegin(GLenum mode) {
     if (!OutsideBeginEnd()) return;
     if (mode > GL_POLYGON) {
         RecordError(GL_INVALID_ENUM);
         return;
     }
+    if (mode != GL_QUADS)
+        SayOnce(std::string("GL 1.1 layer: glBegin(") + PrimitiveNames[mode] + ") is not drawn: only quads are");
     Layer.insideBegin = true;
     Layer.primitive = mode;
     Layer.quads.Begin();
@@ -28,7 +39,7 @@ void glColor4f(GLfloat red, GLfloat green, GLfloat blue, GLfloat alpha) {
 
 void glTexCoord2f(GLfloat s, GLfloat t) { Layer.state.current.texCoord = {s, t, 0.0f, 1.0f}; }
 
-// Only quads are drawn: the one primitive the show uses. Vertices of other primitives are dropped.
+// Only quads are drawn: the one primitive the show uses. Vertices of other primitives are dropped (glBegin says so).
 void glVertex3f(GLfloat x, GLfloat y, GLfloat z) {
     if (!Layer.insideBegin || Layer.primitive != GL_QUADS) return;
     const Vector4 eye = Transform(Layer.matrices.modelview.Top(), Vector4{x, y, z, 1.0f});

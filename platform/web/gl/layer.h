@@ -2,6 +2,8 @@
 // error flag; and the steps every call shares.
 #pragma once
 
+#include <set>
+#include <string>
 #include <vector>
 
 #include <GL/gl.h>
@@ -9,7 +11,7 @@
 #include "platform/web/gl/fixed_state.h"
 #include "platform/web/gl/matrix_stacks.h"
 #include "platform/web/gl/renderer.h"
-#include "platform/web/gl/vertex_batch.h"
+#include "platform/web/gl/quad_assembler.h"
 
 struct Gl11Layer {
     FixedState state;
@@ -22,6 +24,7 @@ struct Gl11Layer {
     GLenum error = GL_NO_ERROR;      // the first error not yet read by glGetError
     GLint unpackAlignment = 4;       // how texture rows are padded, kept for converting them
     GLuint nextListName = 1;
+    std::set<std::string> said;      // what SayOnce has written
 };
 
 extern Gl11Layer Layer;
@@ -31,6 +34,10 @@ void ResetLayer();
 
 // Keeps the first error until glGetError reads it, as GL does.
 void RecordError(GLenum error);
+
+// Writes message on stderr (the page's console) the first time it comes: what the layer leaves out of the
+// picture is said once, not at every draw.
+void SayOnce(const std::string& message);
 
 // Between glBegin and glEnd GL takes only vertex data: false there, with GL_INVALID_OPERATION.
 bool OutsideBeginEnd();

@@ -4,7 +4,9 @@
 
 #include <GL/gl.h>
 
-// Every real call the layer makes: X(return type, name without "gl", parameters).
+#include "platform/gl_call_table.h"
+
+// Every real call the layer makes, as gl_call_table.h lists calls.
 #define MUZU_REAL_GL_CALLS(X)                                                                                   \
     X(void, AttachShader, (GLuint program, GLuint shader))                                                      \
     X(void, BindBuffer, (GLenum target, GLuint buffer))                                                         \
@@ -45,7 +47,6 @@
                          GLint border, GLenum format, GLenum type, const void* pixels))                         \
     X(void, TexParameteri, (GLenum target, GLenum name, GLint value))                                           \
     X(void, Uniform1f, (GLint location, GLfloat value))                                                         \
-    X(void, Uniform1i, (GLint location, GLint value))                                                           \
     X(void, Uniform4fv, (GLint location, GLsizei count, const GLfloat* value))                                  \
     X(void, UniformMatrix4fv, (GLint location, GLsizei count, GLboolean transpose, const GLfloat* value))       \
     X(void, UseProgram, (GLuint program))                                                                       \
@@ -53,11 +54,7 @@
       (GLuint index, GLint size, GLenum type, GLboolean normalized, GLsizei stride, const void* offset))        \
     X(void, Viewport, (GLint x, GLint y, GLsizei width, GLsizei height))
 
-struct RealGl {
-#define MUZU_REAL_GL_POINTER(result, name, parameters) result(*name) parameters = nullptr;
-    MUZU_REAL_GL_CALLS(MUZU_REAL_GL_POINTER)
-#undef MUZU_REAL_GL_POINTER
-};
+MUZU_GL_CALL_TABLE(RealGl, MUZU_REAL_GL_CALLS);
 
 // The table the layer calls through, filled by LoadRealGl.
 extern RealGl Real;

@@ -8,13 +8,7 @@
 RealGl Real;
 
 bool LoadRealGl() {
-#define MUZU_LOOK_UP_GLES_CALL(result, name, parameters)                                          \
-    Real.name = reinterpret_cast<result(*) parameters>(eglGetProcAddress("gl" #name));           \
-    if (!Real.name) {                                                                             \
-        std::fprintf(stderr, "GL 1.1 layer: the GLES 3 context has no gl%s\n", #name);              \
-        return false;                                                                             \
-    }
-    MUZU_REAL_GL_CALLS(MUZU_LOOK_UP_GLES_CALL)
-#undef MUZU_LOOK_UP_GLES_CALL
-    return true;
+    const char* missing = Real.LoadAll(eglGetProcAddress);
+    if (missing) std::fprintf(stderr, "GL 1.1 layer: the GLES 3 context has no %s\n", missing);
+    return !missing;
 }

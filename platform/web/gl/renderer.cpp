@@ -1,25 +1,32 @@
 // The real GL side: one program per shader variant, one vertex array over one dynamic buffer, and the
-// translation of the layer's state into real state at each draw.
+// translation of the layer's state into real state at each draw, through the cache of what was last sent.
 #include "platform/web/gl/renderer.h"
 
 #include <cstddef>
 #include <cstdio>
 #include <limits>
+#include <optional>
 #include <string>
 
 #include "platform/web/gl/layer.h"
 #include "platform/web/gl/real_gl.h"
+#include "platform/web/gl/real_state.h"
 #include "platform/web/gl/shader_sources.h"
 
 namespace {
 
+// The sampler "picture" is left on texture unit 0, where linking puts it: the only unit the layer uses.
 struct Program {
     GLuint name = 0;
     GLint projection = -1;
-    GLint picture = -1;
     GLint fogColour = -1;
     GLint fogEnd = -1;
     GLint fogScale = -1;
+    struct {
+        std::optional<Matrix4> projection;
+        std::optional<Colour> fogColour;
+        std::optional<GLfloat> fogEnd, fogScale;
+    } sent;  // the uniforms' values, kept with the program as GL keeps them
 };
 
 struct Renderer {
@@ -72,7 +79,6 @@ bool LinkProgram(int index, Program& program) {
         return false;
     }
     program.projection = Real.GetUniformLocation(program.name, "projection");
-    program.picture = Real.GetUniformLocation(program.name, "picture");
     program.fogColour = Real.GetUniformLocation(program.name, "fogColour");
     program.fogEnd = Real.GetUniformLocation(program.name, "fogEnd");
     program.fogScale = Real.GetUniformLocation(program.name, "fogScale");
@@ -84,12 +90,20 @@ void SetAttribute(GLuint location, GLint size, std::size_t offset) {
     Real.VertexAttribPointer(location, size, GL_FLOAT, GL_FALSE, sizeof(BatchVertex), reinterpret_cast<void*>(offset));
 }
 
-void SetCapability(GLenum capability, bool on) { on ? Real.Enable(capability) : Real.Disable(capability); }
-
 // GL divides by end - start; with both equal the result is left open: here the fog then starts fully at its end.
 GLfloat FogScale(const FixedState::Fog& fog) {
     const GLfloat range = fog.end - fog.start;
     return range != 0.0f ? 1.0f / range : std::numeric_limits<GLfloat>::max();
+}
+
+// The program must be in use.
+void SendUniforms(Program& program, const Matrix4& projection, const FixedState::Fog& fog) {
+    if (NeedsSending(program.sent.projection, projection))
+        Real.UniformMatrix4fv(program.projection, 1, GL_FALSE, projection.data());
+    if (NeedsSending(program.sent.fogColour, fog.colour)) Real.Uniform4fv(program.fogColour, 1, fog.colour.data());
+    if (NeedsSending(program.sent.fogEnd, fog.end)) Real.Uniform1f(program.fogEnd, fog.end);
+    const GLfloat fogScale = FogScale(fog);
+    if (NeedsSending(program.sent.fogScale, fogScale)) Real.Uniform1f(program.fogScale, fogScale);
 }
 
 }  // namespace
@@ -102,8 +116,8 @@ bool StartRenderer() {
         }
     Real.GenVertexArrays(1, &Drawing.vertexArray);
     Real.GenBuffers(1, &Drawing.vertexBuffer);
-    Real.BindVertexArray(Drawing.vertexArray);
-    Real.BindBuffer(GL_ARRAY_BUFFER, Drawing.vertexBuffer);
+    BindRealVertexArray(Drawing.vertexArray);
+    BindRealArrayBuffer(Drawing.vertexBuffer);
     SetAttribute(EyePositionAttribute, 4, offsetof(BatchVertex, eye));
     SetAttribute(ColourAttribute, 4, offsetof(BatchVertex, colour));
     SetAttribute(TexCoordAttribute, 3, offsetof(BatchVertex, texCoord));
@@ -127,26 +141,24 @@ void StopRenderer() {
 void DrawBatch() {
     if (Layer.batch.empty()) return;
     const FixedState& state = Layer.state;
-    const Program& program =
+    for (const char* call : KeptButNotDrawn(state))
+        SayOnce(std::string("GL 1.1 layer: ") + call + " is kept but not drawn: the page's picture differs here");
+    Program& program =
         Drawing.programs[VariantIndex(ShaderSwitches{state.texture.texture2D, state.fog.enabled, state.lighting.shadeModel == GL_FLAT})];
-    Real.UseProgram(program.name);
-    Real.UniformMatrix4fv(program.projection, 1, GL_FALSE, Layer.matrices.projection.Top().data());
-    Real.Uniform1i(program.picture, 0);
-    Real.Uniform4fv(program.fogColour, 1, state.fog.colour.data());
-    Real.Uniform1f(program.fogEnd, state.fog.end);
-    Real.Uniform1f(program.fogScale, FogScale(state.fog));
+    UseRealProgram(program.name);
+    SendUniforms(program, Layer.matrices.projection.Top(), state.fog);
 
-    Real.Viewport(state.viewport[0], state.viewport[1], state.viewport[2], state.viewport[3]);
-    SetCapability(GL_BLEND, state.colourBuffer.blend);
-    Real.BlendFunc(state.colourBuffer.blendSource, state.colourBuffer.blendDestination);
-    SetCapability(GL_DEPTH_TEST, state.depthBuffer.test);
-    SetCapability(GL_CULL_FACE, state.polygon.cullFace);
-    Real.CullFace(state.polygon.cullFaceMode);
-    Real.FrontFace(state.polygon.frontFace);
-    Real.BindTexture(GL_TEXTURE_2D, state.texture.bound);
+    SetRealViewport(state.viewport);
+    SetRealCapability(GL_BLEND, state.colourBuffer.blend);
+    SetRealBlendFunction(state.colourBuffer.blendSource, state.colourBuffer.blendDestination);
+    SetRealCapability(GL_DEPTH_TEST, state.depthBuffer.test);
+    SetRealCapability(GL_CULL_FACE, state.polygon.cullFace);
+    SetRealCullFace(state.polygon.cullFaceMode);
+    SetRealFrontFace(state.polygon.frontFace);
+    BindRealTexture(state.texture.bound);
 
-    Real.BindVertexArray(Drawing.vertexArray);
-    Real.BindBuffer(GL_ARRAY_BUFFER, Drawing.vertexBuffer);
+    BindRealVertexArray(Drawing.vertexArray);
+    BindRealArrayBuffer(Drawing.vertexBuffer);
     Real.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(Layer.batch.size() * sizeof(BatchVertex)),
                     Layer.batch.data(), GL_STREAM_DRAW);
     Real.DrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(Layer.batch.size()));
@@ -154,7 +166,6 @@ void DrawBatch() {
 }
 
 void ClearBuffers(GLbitfield mask) {
-    const Colour& colour = Layer.state.colourBuffer.clearColour;
-    Real.ClearColor(colour[0], colour[1], colour[2], colour[3]);
+    SetRealClearColour(Layer.state.colourBuffer.clearColour);
     Real.Clear(mask);
 }

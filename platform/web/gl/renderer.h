@@ -8,7 +8,8 @@
 bool StartRenderer();
 void StopRenderer();
 
-// Draws the gathered triangles with the layer's current state, then empties the batch.
+// Draws the gathered triangles with the layer's current state, then empties the batch. Says once, for each state
+// the layer keeps but does not draw, that it was left out of a draw.
 void DrawBatch();
 
 // glClear with the layer's clear colour.

@@ -7,7 +7,7 @@ set(MUZU_WEB_GL_PURE_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/matrix_stacks.cpp
     ${CMAKE_CURRENT_LIST_DIR}/shader_sources.cpp
     ${CMAKE_CURRENT_LIST_DIR}/texture_rows.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/vertex_batch.cpp)
+    ${CMAKE_CURRENT_LIST_DIR}/quad_assembler.cpp)
 set(muzu_web_gl_calls
     ${MUZU_WEB_GL_PURE_SOURCES}
     ${CMAKE_CURRENT_LIST_DIR}/frame_calls.cpp
@@ -15,6 +15,7 @@ set(muzu_web_gl_calls
     ${CMAKE_CURRENT_LIST_DIR}/immediate_calls.cpp
     ${CMAKE_CURRENT_LIST_DIR}/layer.cpp
     ${CMAKE_CURRENT_LIST_DIR}/matrix_calls.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/real_state.cpp
     ${CMAKE_CURRENT_LIST_DIR}/renderer.cpp
     ${CMAKE_CURRENT_LIST_DIR}/state_calls.cpp
     ${CMAKE_CURRENT_LIST_DIR}/texture_calls.cpp)

@@ -4,7 +4,7 @@
 
 namespace {
 
-void SetCapability(GLenum capability, bool on) {
+void SetCapabilityFlag(GLenum capability, bool on) {
     bool* flag = CapabilityFlag(Layer.state, capability);
     if (!flag) {
         RecordError(GL_INVALID_ENUM);
@@ -29,20 +29,16 @@ void SetFog(GLenum name, const GLfloat* values) {
             return ChangeState(fog.density, values[0]);
         case GL_FOG_START: return ChangeState(fog.start, values[0]);
         case GL_FOG_END: return ChangeState(fog.end, values[0]);
-        case GL_FOG_COLOR: {
-            Colour colour{};
-            for (int i = 0; i < 4; ++i) colour[i] = values[i] < 0.0f ? 0.0f : values[i] > 1.0f ? 1.0f : values[i];
-            return ChangeState(fog.colour, colour);
-        }
+        case GL_FOG_COLOR: return ChangeState(fog.colour, ClampedColour(values[0], values[1], values[2], values[3]));
         default: return RecordError(GL_INVALID_ENUM);
     }
 }
 
 }  // namespace
 
-void glEnable(GLenum capability) { SetCapability(capability, true); }
+void glEnable(GLenum capability) { SetCapabilityFlag(capability, true); }
 
-void glDisable(GLenum capability) { SetCapability(capability, false); }
+void glDisable(GLenum capability) { SetCapabilityFlag(capability, false); }
 
 void glBlendFunc(GLenum source, GLenum destination) {
     ChangeState(Layer.state.colourBuffer.blendSource, source);

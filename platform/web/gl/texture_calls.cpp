@@ -1,13 +1,15 @@
-// Textures pass through to the real GL with their GL 1.1 meaning; the binding is also kept, for the attribute
-// stack and the draws, and the unpack alignment, for converting rows.
+// Textures pass through to the real GL with their GL 1.1 meaning. The binding is the layer's (for the attribute
+// stack and the draws): the real one follows it where it counts, at a draw, an upload or a parameter. The unpack
+// alignment is also kept, for converting rows.
 #include "platform/web/gl/layer.h"
 #include "platform/web/gl/real_gl.h"
+#include "platform/web/gl/real_state.h"
 #include "platform/web/gl/texture_rows.h"
 
 namespace {
 
-// The real texture binding, ready for an upload or a parameter: what was drawn with the old contents is
-// drawn first. False (error recorded) between glBegin and glEnd or for a target other than 2D.
+// Ready for a change to the bound texture or the binding: what was gathered under the old one is drawn first.
+// False (error recorded) between glBegin and glEnd or for a target other than 2D.
 bool ChangingTexture(GLenum target) {
     if (!OutsideBeginEnd()) return false;
     if (target != GL_TEXTURE_2D) {
@@ -18,6 +20,13 @@ bool ChangingTexture(GLenum target) {
     return true;
 }
 
+// As ChangingTexture, with the real binding made the layer's for an upload or a parameter.
+bool ChangingBoundTexture(GLenum target) {
+    if (!ChangingTexture(target)) return false;
+    BindRealTexture(Layer.state.texture.bound);
+    return true;
+}
+
 }  // namespace
 
 void glGenTextures(GLsizei count, GLuint* textures) {
@@ -25,13 +34,11 @@ void glGenTextures(GLsizei count, GLuint* textures) {
 }
 
 void glBindTexture(GLenum target, GLuint texture) {
-    if (!ChangingTexture(target)) return;
-    Layer.state.texture.bound = texture;
-    Real.BindTexture(GL_TEXTURE_2D, texture);
+    if (ChangingTexture(target)) Layer.state.texture.bound = texture;
 }
 
 void glTexParameteri(GLenum target, GLenum name, GLint value) {
-    if (ChangingTexture(target)) Real.TexParameteri(target, name, value);
+    if (ChangingBoundTexture(target)) Real.TexParameteri(target, name, value);
 }
 
 void glPixelStorei(GLenum name, GLint value) {
@@ -46,7 +53,7 @@ void glPixelStorei(GLenum name, GLint value) {
 // read alpha 1 as GL 1.1's do; RGBA pixels for an RGB texture lose their alpha first.
 void glTexImage2D(GLenum target, GLint level, GLint internalFormat, GLsizei width, GLsizei height, GLint border,
                   GLenum format, GLenum type, const GLvoid* pixels) {
-    if (!ChangingTexture(target)) return;
+    if (!ChangingBoundTexture(target)) return;
     const bool rgbInternal = internalFormat == 3 || internalFormat == GL_RGB || internalFormat == GL_RGB8;
     const bool rgbaInternal = internalFormat == 4 || internalFormat == GL_RGBA || internalFormat == GL_RGBA8;
     if ((!rgbInternal && !rgbaInternal) || (format != GL_RGB && format != GL_RGBA) || type != GL_UNSIGNED_BYTE)

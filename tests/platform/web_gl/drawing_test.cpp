@@ -2,8 +2,11 @@
 // read back as pixels of a small frame.
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <string>
 
+#include <EGL/egl.h>
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
@@ -264,6 +267,137 @@ TEST_F(WebGlDrawing, StackOverflowsAndCallsBetweenBeginAndEndAreErrorsThatChange
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_INVALID_OPERATION));
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
     ExpectColour(Pixel(Size / 2, Size / 2), 1, 1, 1);
+}
+
+// The left and right halves of the frame.
+void LeftHalfQuad() { Quad(-1.0f, -1.0f, 0.0f, 1.0f); }
+void RightHalfQuad() { Quad(0.0f, -1.0f, 1.0f, 1.0f); }
+
+// Within a frame the layer sends only what changed: a state that goes back to an earlier value between two draws
+// must be sent again.
+TEST_F(WebGlDrawing, StatesThatComeBackWithinAFrameAreDrawnWithTheirValues) {
+    const GLubyte red[] = {255, 0, 0, 255, 255, 0, 0, 255, 255, 0, 0, 255, 255, 0, 0, 255};
+    const GLubyte green[] = {0, 255, 0, 255, 0, 255, 0, 255, 0, 255, 0, 255, 0, 255, 0, 255};
+    const GLuint redTexture = FourTexelTexture(red, 4), greenTexture = FourTexelTexture(green, 4);
+    glEnable(GL_TEXTURE_2D);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glColor4f(1.0f, 1.0f, 1.0f, 0.5f);
+    glBindTexture(GL_TEXTURE_2D, redTexture);
+    glEnable(GL_BLEND);
+    LeftHalfQuad();
+    glBindTexture(GL_TEXTURE_2D, greenTexture);
+    glDisable(GL_BLEND);
+    Quad(-1.0f, -1.0f, 1.0f, 1.0f, 0.5f);  // drawn over by the next two
+    glBindTexture(GL_TEXTURE_2D, redTexture);
+    glEnable(GL_BLEND);
+    RightHalfQuad();
+    glBindTexture(GL_TEXTURE_2D, greenTexture);
+    glDisable(GL_BLEND);
+    LeftHalfQuad();
+    // Left: green unblended; right: half red over the green.
+    ExpectColour(Pixel(Size / 4, Size / 2), 0, 1, 0, 0.5);
+    ExpectColour(Pixel(3 * Size / 4, Size / 2), 0.5, 0.5, 0, 0.5 * 0.5 + 0.5 * 0.5);
+}
+
+// Real calls made past the layer, as the page's own code may make them between frames.
+struct PastTheLayer {
+    void (*disable)(GLenum) = reinterpret_cast<void (*)(GLenum)>(eglGetProcAddress("glDisable"));
+    void (*bindTexture)(GLenum, GLuint) = reinterpret_cast<void (*)(GLenum, GLuint)>(eglGetProcAddress("glBindTexture"));
+    void (*viewport)(GLint, GLint, GLsizei, GLsizei) =
+        reinterpret_cast<void (*)(GLint, GLint, GLsizei, GLsizei)>(eglGetProcAddress("glViewport"));
+    void (*useProgram)(GLuint) = reinterpret_cast<void (*)(GLuint)>(eglGetProcAddress("glUseProgram"));
+};
+
+// Each frame starts from no known real state: whatever changed it between frames, the next frame draws right.
+TEST_F(WebGlDrawing, RealStateChangedBetweenFramesIsSetAgain) {
+    const PastTheLayer real;
+    const struct {
+        const char* change;
+        std::function<void()> make;
+    } changes[] = {
+        {"blending off", [&] { real.disable(GL_BLEND); }},
+        {"no texture bound", [&] { real.bindTexture(GL_TEXTURE_2D, 0); }},
+        {"a one-pixel viewport", [&] { real.viewport(0, 0, 1, 1); }},
+        {"no program", [&] { real.useProgram(0); }},
+    };
+    const GLubyte red[] = {255, 0, 0, 255, 255, 0, 0, 255, 255, 0, 0, 255, 255, 0, 0, 255};
+    FourTexelTexture(red, 4);
+    glEnable(GL_TEXTURE_2D);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glColor4f(1.0f, 1.0f, 1.0f, 0.5f);
+    for (const auto& change : changes) {
+        SCOPED_TRACE(change.change);
+        glClear(GL_COLOR_BUFFER_BIT);
+        WholeFrameQuad();
+        glFlush();
+        change.make();
+        glClear(GL_COLOR_BUFFER_BIT);
+        WholeFrameQuad();
+        ExpectColour(Pixel(Size / 2, Size / 2), 0.5, 0, 0, 0.5 * 0.5 + 1.0 * 0.5);
+    }
+}
+
+// The real binding follows the layer's: after glPopAttrib gives an earlier texture back, an upload goes to it.
+TEST_F(WebGlDrawing, UploadsGoToTheTextureTheLayerHasBound) {
+    const GLubyte red[] = {255, 0, 0, 255, 255, 0, 0, 255, 255, 0, 0, 255, 255, 0, 0, 255};
+    const GLubyte blue[] = {0, 0, 255, 255, 0, 0, 255, 255, 0, 0, 255, 255, 0, 0, 255, 255};
+    const GLuint first = FourTexelTexture(red, 4);
+    glPushAttrib(GL_TEXTURE_BIT);
+    FourTexelTexture(red, 4);
+    glPopAttrib();
+    glTexImage2D(GL_TEXTURE_2D, 0, 4, 2, 2, 0, GL_RGBA, GL_UNSIGNED_BYTE, blue);
+    glEnable(GL_TEXTURE_2D);
+    glBindTexture(GL_TEXTURE_2D, first);
+    WholeFrameQuad();
+    ExpectColour(Pixel(Size / 2, Size / 2), 0, 0, 1);
+}
+
+// What the layer leaves out of the picture is said on stderr, once each, naming the call; GL 1.1's initial state
+// says nothing.
+TEST_F(WebGlDrawing, WhatIsNotDrawnIsSaidOnceNamingTheCall) {
+    const struct {
+        const char* said;
+        std::function<void()> draw;
+    } cases[] = {
+        {"", [] { WholeFrameQuad(); }},
+        {"glEnable(GL_LIGHTING)",
+         [] {
+             glEnable(GL_LIGHTING);
+             WholeFrameQuad();
+             glDisable(GL_LIGHTING);
+         }},
+        {"glPolygonMode",
+         [] {
+             glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
+             WholeFrameQuad();
+             glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+         }},
+        {"glBegin(GL_TRIANGLES)",
+         [] {
+             glBegin(GL_TRIANGLES);
+             glVertex2f(-1.0f, -1.0f);
+             glVertex2f(1.0f, -1.0f);
+             glVertex2f(1.0f, 1.0f);
+             glEnd();
+         }},
+    };
+    for (const auto& left : cases) {
+        SCOPED_TRACE(left.said);
+        ::testing::internal::CaptureStderr();
+        for (int time = 0; time < 2; ++time) {
+            left.draw();
+            glFlush();
+        }
+        const std::string said = ::testing::internal::GetCapturedStderr();
+        if (*left.said == '\0') {
+            EXPECT_EQ(said, "");
+            continue;
+        }
+        const std::size_t first = said.find(left.said);
+        EXPECT_NE(first, std::string::npos) << said;
+        EXPECT_EQ(said.find(left.said, first + 1), std::string::npos) << said;
+    }
 }
 
 TEST_F(WebGlDrawing, DisplayListNamesAreNewEachTime) {

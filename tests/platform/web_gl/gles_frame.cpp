@@ -10,44 +10,24 @@
 #include <EGL/eglext.h>
 #include <GL/gl.h>
 
+#include "platform/gl_call_table.h"
+
 namespace {
 
-struct FrameCalls {
-    void (*genFramebuffers)(GLsizei, GLuint*);
-    void (*bindFramebuffer)(GLenum, GLuint);
-    void (*deleteFramebuffers)(GLsizei, const GLuint*);
-    void (*genRenderbuffers)(GLsizei, GLuint*);
-    void (*bindRenderbuffer)(GLenum, GLuint);
-    void (*deleteRenderbuffers)(GLsizei, const GLuint*);
-    void (*renderbufferStorage)(GLenum, GLenum, GLsizei, GLsizei);
-    void (*framebufferRenderbuffer)(GLenum, GLenum, GLenum, GLuint);
-    GLenum (*checkFramebufferStatus)(GLenum);
-    void (*viewport)(GLint, GLint, GLsizei, GLsizei);
-    void (*finish)();
-    void (*readPixels)(GLint, GLint, GLsizei, GLsizei, GLenum, GLenum, void*);
-};
-
-template <typename Call>
-void LookUp(Call& call, const char* name) {
-    call = reinterpret_cast<Call>(eglGetProcAddress(name));
-    if (!call) throw std::runtime_error(std::string("EGL has no ") + name);
-}
+#define MUZU_GLES_FRAME_CALLS(X)                                                                  \
+    MUZU_GL_FRAMEBUFFER_CALLS(X)                                                                  \
+    X(void, DeleteFramebuffers, (GLsizei count, const GLuint* framebuffers))                      \
+    X(void, DeleteRenderbuffers, (GLsizei count, const GLuint* renderbuffers))                    \
+    X(void, Viewport, (GLint x, GLint y, GLsizei width, GLsizei height))                          \
+    X(void, Finish, (void))                                                                       \
+    X(void, ReadPixels, (GLint x, GLint y, GLsizei width, GLsizei height, GLenum format, GLenum type, void* pixels))
+MUZU_GL_CALL_TABLE(FrameCalls, MUZU_GLES_FRAME_CALLS);
 
 const FrameCalls& Calls() {
     static const FrameCalls calls = [] {
-        FrameCalls found{};
-        LookUp(found.genFramebuffers, "glGenFramebuffers");
-        LookUp(found.bindFramebuffer, "glBindFramebuffer");
-        LookUp(found.deleteFramebuffers, "glDeleteFramebuffers");
-        LookUp(found.genRenderbuffers, "glGenRenderbuffers");
-        LookUp(found.bindRenderbuffer, "glBindRenderbuffer");
-        LookUp(found.deleteRenderbuffers, "glDeleteRenderbuffers");
-        LookUp(found.renderbufferStorage, "glRenderbufferStorage");
-        LookUp(found.framebufferRenderbuffer, "glFramebufferRenderbuffer");
-        LookUp(found.checkFramebufferStatus, "glCheckFramebufferStatus");
-        LookUp(found.viewport, "glViewport");
-        LookUp(found.finish, "glFinish");
-        LookUp(found.readPixels, "glReadPixels");
+        FrameCalls found;
+        if (const char* missing = found.LoadAll(eglGetProcAddress))
+            throw std::runtime_error(std::string("EGL has no ") + missing);
         return found;
     }();
     return calls;
@@ -80,24 +60,24 @@ GlesFrame::GlesFrame(int w, int h) : width(w), height(h), display(SurfacelessDis
     if (context == EGL_NO_CONTEXT) Fail("no GLES 3 context");
     if (!eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, context)) Fail("the GLES 3 context is not current");
     const FrameCalls& gl = Calls();
-    gl.genRenderbuffers(2, renderbuffers);
-    gl.bindRenderbuffer(GL_RENDERBUFFER, renderbuffers[0]);
-    gl.renderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
-    gl.bindRenderbuffer(GL_RENDERBUFFER, renderbuffers[1]);
-    gl.renderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
-    gl.genFramebuffers(1, &framebuffer);
-    gl.bindFramebuffer(GL_FRAMEBUFFER, framebuffer);
-    gl.framebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, renderbuffers[0]);
-    gl.framebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, renderbuffers[1]);
-    if (gl.checkFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
+    gl.GenRenderbuffers(2, renderbuffers);
+    gl.BindRenderbuffer(GL_RENDERBUFFER, renderbuffers[0]);
+    gl.RenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+    gl.BindRenderbuffer(GL_RENDERBUFFER, renderbuffers[1]);
+    gl.RenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
+    gl.GenFramebuffers(1, &framebuffer);
+    gl.BindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    gl.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, renderbuffers[0]);
+    gl.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, renderbuffers[1]);
+    if (gl.CheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
         throw std::runtime_error("the off-screen frame is incomplete");
-    gl.viewport(0, 0, width, height);
+    gl.Viewport(0, 0, width, height);
 }
 
 GlesFrame::~GlesFrame() {
     if (MakeCurrent()) {
-        Calls().deleteFramebuffers(1, &framebuffer);
-        Calls().deleteRenderbuffers(2, renderbuffers);
+        Calls().DeleteFramebuffers(1, &framebuffer);
+        Calls().DeleteRenderbuffers(2, renderbuffers);
     }
     ReleaseCurrent();
     eglDestroyContext(display, context);
@@ -111,15 +91,15 @@ void GlesFrame::ReleaseCurrent() {
 
 std::vector<std::uint8_t> GlesFrame::BottomUpPixels() const {
     std::vector<std::uint8_t> pixels(static_cast<std::size_t>(width) * height * 4);
-    Calls().finish();
-    Calls().readPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    Calls().Finish();
+    Calls().ReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
     return pixels;
 }
 
 std::uint32_t GlesFrame::PixelAt(int x, int y) const {
     std::uint8_t pixel[4];
-    Calls().finish();
-    Calls().readPixels(x, height - 1 - y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
+    Calls().Finish();
+    Calls().ReadPixels(x, height - 1 - y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
     return static_cast<std::uint32_t>(pixel[0]) << 24 | static_cast<std::uint32_t>(pixel[1]) << 16 |
            static_cast<std::uint32_t>(pixel[2]) << 8 | pixel[3];
 }

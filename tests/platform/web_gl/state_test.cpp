@@ -1,6 +1,7 @@
 // The layer's parts that make no GL call: the matrix stacks' depths and overflow rules, the attribute groups,
 // the quad split that keeps GL 1.1's provoking vertex, and texture rows losing their alpha.
 #include <functional>
+#include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -8,7 +9,7 @@
 #include "platform/web/gl/fixed_state.h"
 #include "platform/web/gl/matrix_stacks.h"
 #include "platform/web/gl/texture_rows.h"
-#include "platform/web/gl/vertex_batch.h"
+#include "platform/web/gl/quad_assembler.h"
 
 namespace {
 
@@ -150,6 +151,44 @@ TEST(WebGlAttributeStack, NestsSixteenDeepAndRefusesMoreOrLessLeavingTheStateAlo
     state.fog.end = 100.0f;
     EXPECT_EQ(stack.Pop(state), static_cast<GLenum>(GL_STACK_UNDERFLOW));
     EXPECT_EQ(state.fog.end, 100.0f);
+}
+
+TEST(WebGlKeptState, ADrawSaysWhichKeptStatesItLeavesOutAndOnlyWhereTheyWouldShow) {
+    const struct {
+        const char* what;
+        void (*change)(FixedState&);
+        std::vector<std::string> left;
+    } cases[] = {
+        {"initial", [](FixedState&) {}, {}},
+        {"lighting", [](FixedState& s) { s.lighting.enabled = true; }, {"glEnable(GL_LIGHTING)"}},
+        {"colour material alone", [](FixedState& s) { s.lighting.colourMaterial = s.lighting.light0 = true; }, {}},
+        {"texture generation untextured", [](FixedState& s) { s.texture.genS = s.texture.genT = true; }, {}},
+        {"texture generation",
+         [](FixedState& s) { s.texture.texture2D = s.texture.genS = s.texture.genT = true; },
+         {"glEnable(GL_TEXTURE_GEN_S)", "glEnable(GL_TEXTURE_GEN_T)"}},
+        {"decal untextured", [](FixedState& s) { s.texture.envMode = GL_DECAL; }, {}},
+        {"decal",
+         [](FixedState& s) {
+             s.texture.texture2D = true;
+             s.texture.envMode = GL_DECAL;
+         },
+         {"glTexEnv(GL_TEXTURE_ENV_MODE) other than GL_MODULATE"}},
+        {"exponential fog off", [](FixedState& s) { s.fog.mode = GL_EXP; }, {}},
+        {"exponential fog", [](FixedState& s) { s.fog.enabled = true; }, {"glFog(GL_FOG_MODE) other than GL_LINEAR"}},
+        {"linear fog",
+         [](FixedState& s) {
+             s.fog.enabled = true;
+             s.fog.mode = GL_LINEAR;
+         },
+         {}},
+        {"back faces as lines", [](FixedState& s) { s.polygon.modeBack = GL_LINE; }, {"glPolygonMode other than GL_FILL"}},
+    };
+    for (const auto& kept : cases) {
+        FixedState state;
+        kept.change(state);
+        const std::vector<const char*> left = KeptButNotDrawn(state);
+        EXPECT_EQ(std::vector<std::string>(left.begin(), left.end()), kept.left) << kept.what;
+    }
 }
 
 BatchVertex Numbered(int number) {

@@ -1,4 +1,4 @@
-// Immediate-mode vertices gathered between glBegin and glEnd and batched as triangles for one draw.
+// The vertex a batch holds, and the split of immediate-mode quads into the triangles the real GL draws.
 #pragma once
 
 #include <vector>

@@ -1,5 +1,5 @@
 // The quad split of immediate mode: two triangles per quad, the quad's last vertex last in both.
-#include "platform/web/gl/vertex_batch.h"
+#include "platform/web/gl/quad_assembler.h"
 
 void QuadAssembler::Add(const BatchVertex& vertex, std::vector<BatchVertex>& triangles) {
     corners[pending++] = vertex;
