@@ -9,8 +9,10 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <functional>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "platform/show_timing.h"
@@ -101,6 +103,14 @@ HINSTANCE ShowInstance();
 inline int RunShow() {
     static char emptyCommandLine[] = "";
     return WinMain(ShowInstance(), nullptr, emptyCommandLine, SW_SHOWDEFAULT);
+}
+
+// The body of a test's child process: runs the show with these settings and ends the process with its exit
+// code, reportAtExit (when given) running on the way out.
+[[noreturn]] inline void RunShowAndExit(Settings settings, void (*reportAtExit)() = nullptr) {
+    Configure(std::move(settings));
+    if (reportAtExit) std::atexit(reportAtExit);
+    std::exit(RunShow());
 }
 
 // Moves the sound heard on by this many milliseconds without moving the virtual clock, as a real output's sound

@@ -131,8 +131,7 @@ TEST_F(SongLoadTest, ASongThatCannotBeLoadedOrPlaysNothingIsReportedByNameAndEnd
                     setenv("MUZU_PLAYER", player, 1);
                     offline::Settings settings;
                     settings.closeAfterFrames = 50;  // a show that went on regardless would end here, with code 0
-                    offline::Configure(settings);
-                    std::exit(offline::RunShow());
+                    offline::RunShowAndExit(settings);
                 },
                 ::testing::ExitedWithCode(1),
                 "\\[MusicModule::Load error\\] Error: could not load plonkk\\.xm, " + c.reason + MessageEnd() + " -> OK\n");
@@ -150,9 +149,7 @@ TEST_F(SongLoadTest, ASongWhoseFirstOrderNamesNoHeldPatternPlaysFromTheNextByEit
                 setenv("MUZU_PLAYER", player, 1);
                 offline::Settings settings;
                 settings.escapeAfterFrames = 30;
-                offline::Configure(settings);
-                std::atexit(ReportReadingAtExit);
-                std::exit(offline::RunShow());
+                offline::RunShowAndExit(settings, ReportReadingAtExit);
             },
             ::testing::ExitedWithCode(0), "\nreading [12],[0-3]\n$");
     }
@@ -164,9 +161,7 @@ TEST_F(SongLoadTest, AModuleInAnotherFormatThePlayerReadsIsPlayed) {
         {
             offline::Settings settings;
             settings.escapeAfterFrames = 10;
-            offline::Configure(settings);
-            std::atexit(ReportReadingAtExit);
-            std::exit(offline::RunShow());
+            offline::RunShowAndExit(settings, ReportReadingAtExit);
         },
         ::testing::ExitedWithCode(0), "\nreading 0,[1-9][0-9]*\n$");
 }

@@ -58,9 +58,7 @@ void ReportAtExit() {
         }
     };
     settings.soundSink = [](const std::int16_t*, std::size_t frames) { Record->soundFrames += frames; };
-    offline::Configure(settings);
-    std::atexit(ReportAtExit);
-    std::exit(offline::RunShow());
+    offline::RunShowAndExit(settings, ReportAtExit);
 }
 
 // The frame that reads the end position: the first whose virtual time (20 ms per frame) reaches its start.
@@ -164,8 +162,7 @@ TEST_F(WholeShowTest, AFrameSizeReachesTheShowAsItsClientSizeOnceItsContextExist
         EXPECT_EXIT(
             {
                 if (chdir(MUZU_WHOLE_SHOW_DIR) != 0) std::abort();
-                offline::Configure(settings);
-                std::exit(offline::RunShow());
+                offline::RunShowAndExit(settings);
             },
             ::testing::ExitedWithCode(0), c.report);
     }

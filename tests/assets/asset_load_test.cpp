@@ -236,9 +236,7 @@ TEST_F(AssetSetTest, TheShowStopsAtAMissingPictureBeforeAnythingIsDrawn) {
     fs::remove("pics/logo.zpk");
     EXPECT_EXIT(
         {
-            offline::Configure({});
-            std::atexit(ReportUploads);
-            std::exit(offline::RunShow());
+            offline::RunShowAndExit({}, ReportUploads);
         },
         testing::ExitedWithCode(1),
         testing::AllOf(

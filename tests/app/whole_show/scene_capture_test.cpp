@@ -241,9 +241,7 @@ void ReportAtExit() {
     settings.startTicks = startTicks;
     settings.escapeAfterFrames = escapeAfterFrames;
     settings.frameSink = [](const offline::Frame& frame) { Checker->Take(frame); };
-    offline::Configure(settings);
-    std::atexit(ReportAtExit);
-    std::exit(offline::RunShow());
+    offline::RunShowAndExit(settings, ReportAtExit);
 }
 
 // The frame at which the song reaches the start of an order.
