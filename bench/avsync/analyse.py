@@ -229,4 +229,5 @@ def main():
                 "flashes at the swaps that showed them (MUZU_FRAME_LOG)", swapped)
 
 
-main()
+if __name__ == "__main__":
+    main()
