@@ -7,6 +7,7 @@ usage: calibrate.py RUN_PREFIX...
 Each RUN_PREFIX names a run of avsync_clicks (.clicks, .stream, .timing, .monitor.raw, .monitor.reads) and of
 avsync_probe beside it (.probe.raw, .probe.clock). Positive: the account puts the click later than the stream does.
 """
+import collections
 import statistics
 import sys
 
@@ -26,11 +27,14 @@ def heard_clicks(path):
 
 
 def pair(played, heard):
-    """{played frame: heard frame}: the clicks in order, from the first of each (the recorders start before the
-    stream). A click counts only where the sound had no gap from the click before it to the one after it: all
-    three lie the same number of frames later in the recording than in the stream."""
-    lags = [h - p for p, h in zip(played, heard)]
-    return {played[i]: heard[i] for i in range(1, len(lags) - 1) if lags[i - 1] == lags[i] == lags[i + 1]}
+    """{played frame: heard frame}. Each stretch of sound without a gap lies behind the stream's count by a number of
+    frames that at least three clicks share; a click counts where it and the clicks either side of it lie in one
+    stretch (its gaps to them, which a hash sets, are heard as played)."""
+    lags = collections.Counter(h - p for h in heard for p in played)
+    stretches = [lag for lag, clicks in lags.items() if clicks >= 3]
+    heard_set = set(heard)
+    return {played[i]: played[i] + lag for i in range(1, len(played) - 1) for lag in stretches
+            if all(played[i + side] + lag in heard_set for side in (-1, 0, 1))}
 
 
 def envelope_time(reads, frame):

@@ -25,11 +25,12 @@ echo "clicks through a PulseAudio null sink${raised[@]+ (raised priority)}, $run
 prefixes=()
 for run in $(seq "$runs"); do
   prefix=$work/run$run
-  ${raised[@]+"${raised[@]}"} "$work/avsync_probe" muzu_test "$work/no-region" $((seconds + 2)) "$prefix.probe" &
-  probe=$!
-  sleep 0.5
+  # The probe starts once the clicks' stream plays (see clicks.cpp), before the first click, and ends before it.
   ${raised[@]+"${raised[@]}"} "$work/avsync_clicks" muzu_test "$seconds" "$prefix" &
   clicks=$!
+  sleep 1
+  ${raised[@]+"${raised[@]}"} "$work/avsync_probe" muzu_test "$work/no-region" $((seconds - 2)) "$prefix.probe" &
+  probe=$!
   sleep $((seconds / 2))
   latency=$(pactl list sinks | sed -n 's/^\s*Latency: //p' | head -n1)
   echo "  run $run: load $(cut -d' ' -f1-3 /proc/loadavg); the null sink's latency half way: $latency"

@@ -2,7 +2,7 @@
 // account of when a click is played: the calibration of avsync_probe's sound clock.
 //   avsync_clicks SINK SECONDS OUT_PREFIX
 // Plays one-sample clicks, one every half second and a jitter of up to 44 ms (so no two gaps are alike), through a
-// stream that asks for a buffer as the show's output does. Writes, all on the monotonic clock:
+// stream that asks for a buffer as the show's output does, and records the monitor from half a second on. Writes, all on the monotonic clock:
 //   OUT_PREFIX.clicks   the stream's frame of each click;
 //   OUT_PREFIX.stream   lines "microseconds frame": the frame played then by pa_stream_get_time, read every 5 ms;
 //   OUT_PREFIX.timing   the same from each timing answer of the server as it gave it, uninterpolated: the stream's
@@ -45,9 +45,13 @@ std::int64_t WallUs() {
     return std::int64_t{now.tv_sec} * 1000000 + now.tv_nsec / 1000;
 }
 
-// The k-th click: every half second from half a second on, each moved on by 0 to 1940 frames in steps of 20.
+// The k-th click: every half second from two seconds on (the stream settled), each moved on by 0 to 1940 frames in
+// steps of 20, by a hash of k, so that the gaps between clicks follow no pattern.
 std::int64_t ClickFrame(std::int64_t k) {
-    return (k + 1) * Rate / 2 + (k * 7919 % 98) * 20;
+    std::uint32_t hash = static_cast<std::uint32_t>(k) * 0x9E3779B9u;
+    hash = (hash ^ (hash >> 15)) * 0x85EBCA6Bu;
+    hash ^= hash >> 13;
+    return (k + 4) * Rate / 2 + hash % 98 * 20;
 }
 
 struct Calibration {
@@ -194,14 +198,15 @@ int main(int argc, char** argv) {
     calibration.reads = OpenLog(prefix + ".monitor.reads", "w");
     Connect(calibration);
 
-    // The monitor is recorded from a little before the first click's stream starts.
-    pa_threaded_mainloop_lock(calibration.loop);
-    StartMonitor(calibration, sink);
-    pa_threaded_mainloop_unlock(calibration.loop);
-    const timespec settle{0, 300000000};
-    nanosleep(&settle, nullptr);
+    // The monitor is recorded once the stream plays: a stream that starts on the idle null sink has it take back up
+    // to two seconds of silence rendered ahead, which its monitor has already passed on.
     pa_threaded_mainloop_lock(calibration.loop);
     StartClicks(calibration, sink);
+    pa_threaded_mainloop_unlock(calibration.loop);
+    const timespec settle{0, 500000000};
+    nanosleep(&settle, nullptr);
+    pa_threaded_mainloop_lock(calibration.loop);
+    StartMonitor(calibration, sink);
     pa_threaded_mainloop_unlock(calibration.loop);
 
     // The stream's account read every 5 ms, and the server asked anew every 50 ms.
