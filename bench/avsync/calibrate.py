@@ -44,16 +44,21 @@ def envelope_time(reads, frame):
     return min(t - n * 1e6 / RATE for t, n in near) + frame * 1e6 / RATE
 
 
+# Each account's time of a click, from the run's logs, the click's frame in the stream and where each recording
+# heard it.
 ACCOUNTS = (
-    ("the server's timing answers, uninterpolated", lambda run, played, heard: time_of(run["timing"], played)),
-    ("avsync_probe: the sink's latency on its monitor", lambda run, played, heard: time_of(run["probe"], heard["probe"])),
-    ("the monitor's read times, lower envelope", lambda run, played, heard: envelope_time(run["reads"], heard["reads"])),
+    ("the server's timing answers, uninterpolated",
+     lambda run, played, heard: time_of(run["timing"], played)),
+    ("avsync_probe: the sink's latency on its monitor",
+     lambda run, played, heard: time_of(run["probe"], heard["probe"])),
+    ("the monitor's read times, lower envelope",
+     lambda run, played, heard: envelope_time(run["reads"], heard["reads"])),
 )
 
 
 def run_differences(prefix):
     """Each account's time of each click less the stream's, in ms, and how many clicks were left out (the first,
-    the last, and those near a gap in either recording)."""
+    the last, those the probe did not record and those near a gap in either recording)."""
     played = [int(line) for line in open(prefix + ".clicks")]
     run = {"stream": clock_points(prefix + ".stream"), "timing": clock_points(prefix + ".timing"),
            "probe": clock_points(prefix + ".probe.clock"),

@@ -5,6 +5,7 @@
 # account says each click was played against the stream's account, per run and pooled.
 #   bench/avsync/calibrate.sh [--raised] [RUNS [SECONDS]]   (3 runs of 20 s)
 # --raised runs the servers and both programs at nice -15 (root only), as run.sh --raised does.
+# MUZU_CALIBRATE_KEEP=DIR keeps the recordings there, for calibrate.py to look at again.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 root=$here/../..

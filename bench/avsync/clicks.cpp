@@ -1,8 +1,9 @@
 // Clicks at known frames played into a PulseAudio sink and recorded back from its monitor, with each side's own
 // account of when a click is played: the calibration of avsync_probe's sound clock.
 //   avsync_clicks SINK SECONDS OUT_PREFIX
-// Plays one-sample clicks, one every half second and a jitter of up to 44 ms (so no two gaps are alike), through a
-// stream that asks for a buffer as the show's output does, and records the monitor from half a second on. Writes, all on the monotonic clock:
+// Plays one-sample clicks, one every half second from 2 s on with a jitter of up to 44 ms (so no two gaps are
+// alike), through a stream that asks for a buffer as the show's output does, and records the monitor from half a
+// second on. Writes, all on the monotonic clock:
 //   OUT_PREFIX.clicks   the stream's frame of each click;
 //   OUT_PREFIX.stream   lines "microseconds frame": the frame played then by pa_stream_get_time, read every 5 ms;
 //   OUT_PREFIX.timing   the same from each timing answer of the server as it gave it, uninterpolated: the stream's
@@ -218,9 +219,9 @@ int main(int argc, char** argv) {
             if (pa_stream_get_time(calibration.playing, &played) == 0 && played > 0)
                 std::fprintf(calibration.stream, "%lld %lld\n", static_cast<long long>(NowUs()),
                              static_cast<long long>(played * Rate / 1000000));
-            if (tick % 10 == 0)
-                if (pa_operation* asked = pa_stream_update_timing_info(calibration.playing, TimingAnswered, &calibration))
-                    pa_operation_unref(asked);
+            pa_operation* asked =
+                tick % 10 ? nullptr : pa_stream_update_timing_info(calibration.playing, TimingAnswered, &calibration);
+            if (asked) pa_operation_unref(asked);
         }
         pa_threaded_mainloop_unlock(calibration.loop);
         const timespec pause{0, 5000000};
