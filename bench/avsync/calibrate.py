@@ -96,9 +96,10 @@ def main():
             if differences[name]:
                 row(label, name, differences[name])
             pooled[name] += differences[name]
+    if not any(pooled.values()):
+        sys.exit("no click was heard cleanly by both recorders")
     for name, _ in ACCOUNTS:
-        if pooled[name]:
-            row("pooled", name, pooled[name])
+        row("pooled", name, pooled[name])
 
 
 if __name__ == "__main__":
