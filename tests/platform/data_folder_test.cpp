@@ -47,7 +47,7 @@ TEST_F(DataFolderTest, TheWorkingFolderWhenItHoldsTheShowsFilesOtherwiseTheProgr
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         // Emptied, not removed: the working folder stays the process's own.
-        for (const fs::path folder : {root / "working", root / "program"})
+        for (const fs::path& folder : {root / "working", root / "program"})
             for (const auto& entry : fs::directory_iterator(folder)) fs::remove_all(entry.path());
         if (c.inWorking) std::ofstream(root / "working" / c.inWorking) << "x";
         if (c.inProgram) std::ofstream(root / "program" / c.inProgram) << "x";
