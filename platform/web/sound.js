@@ -35,6 +35,13 @@ mergeInto(LibraryManager.library, {
                        // which the worklet never sees as want of the song (the sound server ran dry, the
                        // browser's audio thread came late); the worklet measures it on its own thread
     latency: null,     // the output's latency in seconds, read once the output plays steadily
+    // Whether the latency may be read at all, decided with the context. Firefox asks its output for the latency,
+    // for outputLatency and getOutputTimestamp alike, while holding its audio graph's lock, until the output has
+    // given one; an audio callback that comes meanwhile waits for that lock while the output waits for the
+    // callback, and the tab and its sound stop for good (one start in 5 to 12 here on a busy machine, whenever the
+    // read comes). Its timestamp would tell no more than currentTime anyway (both of its times are now less that
+    // latency), so there the frame the context has rendered is taken as heard.
+    latencyReadable: false,
     // Called in the user's gesture: makes the audio context, or resumes it, and loads the worklet.
     unlock: function() {
       if (MuzuSound.failure || MuzuSound.silentWhy) return;
@@ -54,6 +61,7 @@ mergeInto(LibraryManager.library, {
           // ran dry, a 23 ms gap at a time, on two busy cores); the pictures follow the sound heard whatever its
           // latency.
           MuzuSound.context = new AudioContext({ sampleRate: MuzuSound.rate, latencyHint: MuzuSound.LatencySeconds });
+          MuzuSound.latencyReadable = navigator.userAgent.indexOf('Firefox/') < 0;
           MuzuSound.context.onstatechange = MuzuSound.connect;
           MuzuSound.loading = MuzuSound.context.audioWorklet.addModule(MuzuSound.WorkletFile)
             .then(function() { MuzuSound.loading = null; MuzuSound.connect(); })
@@ -113,21 +121,13 @@ mergeInto(LibraryManager.library, {
       MuzuSound.played = report.played;
       MuzuSound.behindMs = report.behindMs;
       MuzuSound.starved = report.starved;
-      if (MuzuSound.latency === null && MuzuSound.played >= MuzuSound.LatencyAfterFrames && MuzuSound.latencyReadable())
+      if (MuzuSound.latency === null && MuzuSound.played >= MuzuSound.LatencyAfterFrames &&
+          MuzuSound.latencyReadable)
         setTimeout(MuzuSound.readLatency, 0);
       if (report.want > 0 && MuzuSound.opened && !ABORT && !MuzuSound.silentWhy) {
         MuzuSound.owed += report.want;
         MuzuSound.connect();
       }
-    },
-    // Whether the output's latency may be read at all. Firefox asks its output for the latency, for outputLatency
-    // and getOutputTimestamp alike, while holding its audio graph's lock, until the output has given one; an audio
-    // callback that comes meanwhile waits for that lock while the output waits for the callback, and the tab and
-    // its sound stop for good (about one start in five here, whenever the read comes). Its timestamp would tell no
-    // more than currentTime anyway (both of its times are now less that latency), so there the frame the context
-    // has rendered is taken as heard.
-    latencyReadable: function() {
-      return navigator.userAgent.indexOf('Firefox/') < 0;
     },
     readLatency: function() {
       var context = MuzuSound.context;
